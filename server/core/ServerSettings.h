@@ -1,0 +1,38 @@
+#pragma once
+// The server's settings file (JSON). Unknown keys are an error naming the key.
+
+#include <optional>
+#include <string>
+
+namespace server {
+
+struct EconomySettings {
+    int startingJewels = 500;           // jewels of a new account
+    int videoRewardJewels = 30;         // jewels one rewarded video pays
+    int videoRewardsPerDay = 10;        // rewarded videos that pay per user and UTC day
+    long long contestEntryLockSeconds = 6 * 3600;  // wait between two contest entries
+    long long voteLockSeconds = 30 * 60;           // wait between two free vote rounds
+    std::string clientVersion = "1.0";  // newest client version, as the login answer carries it
+    int friendCodeRewardJewels = 100;   // the mail a friend gets when their code is entered
+    int friendCodeEnterJewels = 50;     // the mail the user gets for entering a friend's code
+    int welcomeMailJewels = 100;        // the welcome mail of a new account
+    int hackReportsToBan = 3;           // tampering reports before a hack-ban
+    long long hackBanSeconds = 24 * 3600;
+};
+
+struct ServerSettings {
+    std::string listen = "127.0.0.1:8461";  // host:port; port 0 picks a free one
+    std::string path = "/api";
+    std::string cipherKey;                  // required: 16, 24 or 32 bytes; never logged
+    std::string database;                   // "sqlite:PATH"; default an SQLite file in the user's data folder
+    std::string gameTables;                 // folder of the table files (ITM6, CAT, ...)
+    std::size_t maxBodyBytes = 16384;
+    int ioThreads = 0;                      // 0: one per core
+    EconomySettings economy;
+};
+
+// Reads and validates the file; on failure returns nullopt and sets *error to a
+// message naming the file and the offending key.
+std::optional<ServerSettings> LoadServerSettings(const std::string& path, std::string* error);
+
+}  // namespace server
