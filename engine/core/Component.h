@@ -15,15 +15,18 @@
 namespace engine {
 
 class Component;
+class App;
 class Node;
 class Scene;
+class Scheduler;
 class Step;
+struct Time;
 
 // Visits the fields a component exposes to the layout loader and to cloning.
 // Pointer fields name a node or a component (by a child path in the layout);
 // value fields take a literal from the layout.
 class FieldBinder {
-public:
+  public:
     virtual ~FieldBinder() = default;
 
     template <class T>
@@ -43,19 +46,19 @@ public:
     virtual void Value(std::string_view /*name*/, bool& /*value*/) {}
     virtual void Value(std::string_view /*name*/, std::string& /*value*/) {}
 
-protected:
+  protected:
     virtual void BindNode(std::string_view name, Node*& ref) = 0;
     // `pick` returns the component of the field's type on a node, or null.
     virtual void BindComponent(std::string_view name, Component*& ref,
                                const std::function<Component*(Node&)>& pick) = 0;
 
-private:
+  private:
     template <class T>
     static Component* FindOn(Node& node);
 };
 
 class Component {
-public:
+  public:
     Component() = default;
     // A copy takes the fields of its source but none of the engine's
     // bookkeeping: it belongs to no node and has bound no operations yet.
@@ -84,27 +87,44 @@ public:
     Scene* GetScene() const;
     bool IsStarted() const { return m_Started; }
 
-    // Sequential work owned by this component: it ends when the component is destroyed.
+    // The application running this component's scene, or null (a bare scene or a free tree).
+    App* GetApp() const;
+    // The frame time of this component's scene, or null outside a scene.
+    const Time* GetTime() const;
+
+    // Sequential work owned by this component: it ends when the component is
+    // destroyed (or its node is). Runs at once up to its first wait; see Step.h.
     void StartStep(Step step);
+    // Ends this component's steps (not its delayed calls).
     void StopAllSteps();
     // Calls `action` after `seconds` of game time, unless the component is destroyed first.
     void Invoke(float seconds, std::function<void()> action);
+    // Drops this component's pending delayed calls.
+    void CancelInvoke();
 
     Ops ops;
     bool enabled = true;
 
-private:
+  private:
     friend class Node;
     friend class Scene;
+    friend class Scheduler;
+    friend class App;
     Node* m_Node = nullptr;
     bool m_Started = false;
+    // The scheduler holding this component's steps, so that they end with it.
+    Scheduler* m_Scheduler = nullptr;
 };
 
 }  // namespace engine
 
 // Gives a component class its layout type name and its clone.
-#define ENGINE_COMPONENT(Type)                                                             \
-public:                                                                                    \
-    static constexpr std::string_view kTypeName = #Type;                                   \
-    std::string_view TypeName() const override { return kTypeName; }                       \
-    std::unique_ptr<::engine::Component> Clone() const override { return std::make_unique<Type>(*this); }
+#define ENGINE_COMPONENT(Type)                                    \
+  public:                                                         \
+    static constexpr std::string_view kTypeName = #Type;          \
+    std::string_view TypeName() const override {                  \
+        return kTypeName;                                         \
+    }                                                             \
+    std::unique_ptr<::engine::Component> Clone() const override { \
+        return std::make_unique<Type>(*this);                     \
+    }

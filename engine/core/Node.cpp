@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
 
 namespace engine {
 
@@ -12,6 +13,10 @@ Node::Node(std::string name) : m_Name(std::move(name)) {}
 Node::~Node() {
     // Children first, so that a component's OnDestroy still sees its own node whole.
     m_Children.clear();
+    for (auto& component : m_Components) {
+        // A step never outlives its owner, nor resumes into a half-destroyed one.
+        if (component->m_Scheduler != nullptr) component->m_Scheduler->StopOwner(component.get());
+    }
     for (auto& component : m_Components) component->OnDestroy();
     m_Components.clear();
 }
@@ -26,12 +31,15 @@ bool Node::ActiveInHierarchy() const {
 Vec2 Node::WorldPosition() const {
     Vec2 position = localPosition;
     for (const Node* node = m_Parent; node != nullptr; node = node->m_Parent) {
-        position = Vec2{position.x * node->localScale.x, position.y * node->localScale.y} + node->localPosition;
+        position =
+            Vec2{position.x * node->localScale.x, position.y * node->localScale.y} + node->localPosition;
     }
     return position;
 }
 
-Node& Node::AddChild(std::string name) { return AdoptChild(std::make_unique<Node>(std::move(name))); }
+Node& Node::AddChild(std::string name) {
+    return AdoptChild(std::make_unique<Node>(std::move(name)));
+}
 
 Node& Node::AdoptChild(std::unique_ptr<Node> child) {
     child->m_Parent = this;
@@ -94,11 +102,28 @@ std::string Node::PathFrom(const Node& ancestor) const {
     return {};
 }
 
+namespace {
+
+void StopSubtreeSteps(Node& node) {
+    for (const auto& component : node.Components()) {
+        if (Scheduler* scheduler = Node::SchedulerOf(*component)) scheduler->StopOwner(component.get());
+    }
+    for (const auto& child : node.Children()) StopSubtreeSteps(*child);
+}
+
+}  // namespace
+
+Scheduler* Node::SchedulerOf(const Component& component) {
+    return component.m_Scheduler;
+}
+
 void Node::Destroy() {
     Scene* scene = GetScene();
     std::unique_ptr<Node> self;
     if (m_Parent != nullptr) self = m_Parent->DetachChild(*this);
     if (!self) return;  // a root is destroyed by its owner
+    // Gone from the tree at once: its steps end now, not at the end of the frame.
+    StopSubtreeSteps(*self);
     if (scene != nullptr) {
         scene->DeferDestroy(std::move(self));
     }
@@ -148,10 +173,10 @@ std::unique_ptr<Node> CopyTree(const Node& source, NodeMap& map) {
 
 // Re-points fields that refer into the source subtree at the same place in the copy.
 class RemapBinder final : public FieldBinder {
-public:
+  public:
     explicit RemapBinder(const NodeMap& map) : m_Map(map) {}
 
-protected:
+  protected:
     void BindNode(std::string_view, Node*& ref) override {
         if (Node* mapped = Mapped(ref)) ref = mapped;
     }
@@ -168,7 +193,7 @@ protected:
         }
     }
 
-private:
+  private:
     Node* Mapped(const Node* source) const {
         for (const auto& [from, to] : m_Map) {
             if (from == source) return to;

@@ -13,9 +13,10 @@
 namespace engine {
 
 class Scene;
+class Scheduler;
 
 class Node {
-public:
+  public:
     explicit Node(std::string name = {});
     ~Node();
     Node(const Node&) = delete;
@@ -37,7 +38,9 @@ public:
     Node* Parent() const { return m_Parent; }
     const std::vector<std::unique_ptr<Node>>& Children() const { return m_Children; }
     std::size_t ChildCount() const { return m_Children.size(); }
-    Node* Child(std::size_t index) const { return index < m_Children.size() ? m_Children[index].get() : nullptr; }
+    Node* Child(std::size_t index) const {
+        return index < m_Children.size() ? m_Children[index].get() : nullptr;
+    }
     Node& AddChild(std::string name);
     Node& AdoptChild(std::unique_ptr<Node> child);
     std::unique_ptr<Node> DetachChild(Node& child);
@@ -99,7 +102,10 @@ public:
     Scene* GetScene() const;
     void SetSceneOfRoot(Scene* scene) { m_Scene = scene; }
 
-private:
+    // The scheduler holding a component's steps (for ending them with their node).
+    static Scheduler* SchedulerOf(const Component& component);
+
+  private:
     std::string m_Name;
     bool m_Active = true;
     Node* m_Parent = nullptr;

@@ -1,0 +1,28 @@
+#pragma once
+// Drawing the scene, and rendering the interface off screen into a picture.
+// Drawing reads the scene and never changes game state.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Image.h"
+
+namespace engine {
+
+class Node;
+class Scene;
+
+class Renderer {
+  public:
+    virtual ~Renderer() = default;
+    // Draws one frame of the scene to the screen.
+    virtual void Draw(Scene& scene) = 0;
+    // Renders what `camera` (a camera's node; null for the interface camera)
+    // sees into an off-screen target of width x height and copies its pixels
+    // into `out` (sized width x height). False when it cannot.
+    virtual bool Capture(Scene& scene, Node* camera, int width, int height, Image& out) = 0;
+    // PNG bytes of an image; empty on failure.
+    virtual std::vector<std::uint8_t> EncodePng(const Image& image) = 0;
+};
+
+}  // namespace engine
