@@ -12,7 +12,7 @@
 namespace server {
 
 class JsonRequestParser {
-public:
+  public:
     JsonRequestParser();
     ~JsonRequestParser();
     JsonRequestParser(const JsonRequestParser&) = delete;
@@ -23,7 +23,7 @@ public:
     // *why (optional) gets a short reason for the server's own log.
     std::optional<Request> Parse(std::string_view text, const char** why = nullptr);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> m_Impl;  // keeps the parser's buffers between requests
 };

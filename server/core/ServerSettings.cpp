@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <string_view>
 #include <variant>
@@ -29,19 +30,17 @@ constexpr long long kYear = 366LL * 24 * 3600;
 
 std::string DefaultDatabase() {
     // The user's data folder, as the XDG convention has it.
-    std::string base;
+    std::filesystem::path base(".");
     if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/') {
         base = data;
     } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-        base = std::string(home) + "/.local/share";
-    } else {
-        base = ".";
+        base = std::filesystem::path(home) / ".local" / "share";
     }
-    return "sqlite:" + base + "/stylist/server.sqlite";
+    return "sqlite:" + (base / "stylist" / "server.sqlite").string();
 }
 
 class Reader {
-public:
+  public:
     Reader(std::string file, std::string* error) : m_File(std::move(file)), m_Error(error) {}
 
     bool Fail(const std::string& text) {
@@ -77,11 +76,14 @@ public:
                     return Fail("key \"" + name + "\" must be a whole number");
                 }
                 if (value < entry.min || value > entry.max) {
-                    return Fail("key \"" + name + "\" must lie between " + std::to_string(entry.min) + " and " +
-                                std::to_string(entry.max));
+                    return Fail("key \"" + name + "\" must lie between " + std::to_string(entry.min) +
+                                " and " + std::to_string(entry.max));
                 }
-                std::visit([value](auto* target) { *target = static_cast<std::remove_reference_t<decltype(*target)>>(value); },
-                           entry.target);
+                std::visit(
+                    [value](auto* target) {
+                        *target = static_cast<std::remove_reference_t<decltype(*target)>>(value);
+                    },
+                    entry.target);
             }
             for (const TextKey& entry : texts) {
                 if (key != entry.name) continue;
@@ -110,12 +112,14 @@ public:
             {"welcome_mail_jewels", &e->welcomeMailJewels, 0, kMaxInt},
             {"hack_reports_to_ban", &e->hackReportsToBan, 1, 1000000},
             {"hack_ban_seconds", &e->hackBanSeconds, 0, 100 * kYear},
+            {"video_reward_interval_seconds", &e->videoRewardIntervalSeconds, 0, 24 * 3600},
+            {"contest_prize_item", &e->contestPrizeItem, -1, kMaxInt},
         };
         const std::vector<TextKey> texts = {{"client_version", &e->clientVersion}};
         return ReadObject(object, "economy.", ints, texts, nullptr);
     }
 
-private:
+  private:
     std::string m_File;
     std::string* m_Error;
 };
@@ -160,11 +164,9 @@ std::optional<ServerSettings> LoadServerSettings(const std::string& path, std::s
         {"io_threads", &s.ioThreads, 0, 256},
     };
     const std::vector<TextKey> texts = {
-        {"listen", &s.listen},
-        {"path", &s.path},
-        {"cipher_key", &key},
-        {"database", &s.database},
-        {"game_tables", &s.gameTables},
+        {"listen", &s.listen},          {"path", &s.path},
+        {"cipher_key", &key},           {"database", &s.database},
+        {"game_tables", &s.gameTables}, {"bad_words", &s.badWords},
     };
     if (!reader.ReadObject(object, "", ints, texts, &s.economy)) return std::nullopt;
     for (auto field : object) {
@@ -177,8 +179,8 @@ std::optional<ServerSettings> LoadServerSettings(const std::string& path, std::s
         return std::nullopt;
     }
     if (key.size() != 16 && key.size() != 24 && key.size() != 32) {
-        reader.Fail("key \"cipher_key\" must be 16, 24 or 32 bytes long (it is " + std::to_string(key.size()) +
-                    ")");
+        reader.Fail("key \"cipher_key\" must be 16, 24 or 32 bytes long (it is " +
+                    std::to_string(key.size()) + ")");
         return std::nullopt;
     }
     s.cipherKey = std::move(key);

@@ -18,6 +18,8 @@ struct EconomySettings {
     int welcomeMailJewels = 100;        // the welcome mail of a new account
     int hackReportsToBan = 3;           // tampering reports before a hack-ban
     long long hackBanSeconds = 24 * 3600;
+    long long videoRewardIntervalSeconds = 20;  // a video cannot pay twice sooner than this
+    int contestPrizeItem = -1;                  // item shown as the contest prize (-1: none)
 };
 
 struct ServerSettings {
@@ -26,6 +28,7 @@ struct ServerSettings {
     std::string cipherKey;                  // required: 16, 24 or 32 bytes; never logged
     std::string database;                   // "sqlite:PATH"; default an SQLite file in the user's data folder
     std::string gameTables;                 // folder of the table files (ITM6, CAT, ...)
+    std::string badWords;                   // nickname bad-word list; default beside the tables' assets
     std::size_t maxBodyBytes = 16384;
     int ioThreads = 0;                      // 0: one per core
     EconomySettings economy;

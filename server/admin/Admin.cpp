@@ -1,0 +1,149 @@
+#include "server/admin/Admin.h"
+
+#include <cmath>
+#include <iostream>
+#include <ostream>
+
+#include "server/commands/GameService.h"
+#include "server/commands/MailCommands.h"
+#include "server/rules/TextRules.h"
+#include "server/store/OpenStore.h"
+
+namespace server {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: stylist-server admin --settings FILE COMMAND\n"
+    "  ban USER REASON...          ban an account, with the reason it is shown\n"
+    "  unban USER                  lift a ban and a hack-ban\n"
+    "  hackban USER                hack-ban for the configured time\n"
+    "  mail USER KIND VALUE [TEXT] send a mail (KIND e.g. Mail, ContestReward) worth VALUE jewels\n"
+    "  show USER                   print an account\n";
+
+std::string JoinFrom(const std::vector<std::string>& args, std::size_t first) {
+    std::string text;
+    for (std::size_t i = first; i < args.size(); ++i) {
+        if (i > first) text += ' ';
+        text += args[i];
+    }
+    return text;
+}
+
+void PrintAccount(Store& store, const AccountRecord& a, long long now, std::ostream& out) {
+    out << "id " << a.id << "\nnickname " << a.nickName << "\nfriend code " << a.friendCode << "\njewels "
+        << a.jewels << "\nbirth " << a.birthYear << "-" << a.birthMonth << "\ncontest entry lock until "
+        << a.uploadLockEnd << "\nbanned " << (a.banned ? "yes (" + a.banReason + ")" : std::string("no"))
+        << "\nhack-banned "
+        << (a.hackBanUntil > now ? "until " + std::to_string(a.hackBanUntil) : std::string("no"))
+        << "\ntampering reports " << a.hackReports << "\nfriend code entered "
+        << (a.recommendedBy ? std::to_string(*a.recommendedBy) : std::string("none")) << "\n";
+    std::vector<int> owned;
+    if (store.GetOwnedItems(a.id, &owned) == StoreStatus::Ok) {
+        out << "items bought " << owned.size() << ":";
+        for (int item : owned) out << ' ' << item;
+        out << "\n";
+    }
+    std::vector<CostumeRecord> costumes;
+    if (store.ListCostumes(a.id, &costumes) == StoreStatus::Ok)
+        out << "saved costumes " << costumes.size() << "\n";
+    std::vector<MailRecord> mails;
+    if (store.ListMails(a.id, &mails) == StoreStatus::Ok) {
+        out << "uncollected mails " << mails.size() << "\n";
+        for (const MailRecord& m : mails) {
+            out << "  #" << m.id << " " << m.kind << " " << m.value << " from " << m.from << " at "
+                << MailCommands::FormatSendTime(m.sendTime) << "\n";
+        }
+    }
+}
+
+}  // namespace
+
+int RunAdmin(const ServerSettings& settings, const std::vector<std::string>& args) {
+    return RunAdmin(settings, args, std::cout, std::cerr);
+}
+
+int RunAdmin(const ServerSettings& settings, const std::vector<std::string>& args, std::ostream& out,
+             std::ostream& err) {
+    if (args.size() < 2) {
+        err << kUsage;
+        return 2;
+    }
+    const std::string& command = args[0];
+    const std::optional<long long> userId = ParseInt64(args[1]);
+    if (!userId || *userId <= 0) {
+        err << "USER must be an account id, not \"" << args[1] << "\"\n" << kUsage;
+        return 2;
+    }
+    std::string error;
+    std::unique_ptr<Store> store = OpenStore(settings.database, &error);
+    if (store == nullptr) {
+        err << error << "\n";
+        return 1;
+    }
+    const long long now = static_cast<long long>(std::floor(GameService::SystemNow()));
+    auto report = [&](StoreStatus status, const std::string& done) {
+        if (status == StoreStatus::Ok) {
+            out << done << "\n";
+            return 0;
+        }
+        err << (status == StoreStatus::NotFound ? "no account " + std::to_string(*userId)
+                                                : "the database failed")
+            << "\n";
+        return 1;
+    };
+
+    if (command == "ban" && args.size() >= 3) {
+        const std::string reason = JoinFrom(args, 2);
+        if (!IsStorableText(reason)) {
+            err << "the reason may not hold control characters, '&' or '`'\n";
+            return 2;
+        }
+        return report(store->SetBan(*userId, reason), "banned " + std::to_string(*userId) + ": " + reason);
+    }
+    if (command == "unban" && args.size() == 2) {
+        return report(store->ClearBans(*userId), "unbanned " + std::to_string(*userId));
+    }
+    if (command == "hackban" && args.size() == 2) {
+        const long long until = now + settings.economy.hackBanSeconds;
+        return report(store->SetHackBan(*userId, until),
+                      "hack-banned " + std::to_string(*userId) + " until " + std::to_string(until));
+    }
+    if (command == "mail" && args.size() >= 4) {
+        MailInput mail;
+        mail.kind = args[2];
+        const std::optional<int> value = ParseInt32(args[3]);
+        const std::string text = JoinFrom(args, 4);
+        if (!value || *value < 0) {
+            err << "VALUE must be a whole number of jewels, 0 or more\n";
+            return 2;
+        }
+        if (mail.kind.empty() || !IsStorableText(mail.kind) || !IsStorableText(text)) {
+            err << "KIND and TEXT may not hold control characters, '&' or '`'\n";
+            return 2;
+        }
+        AccountRecord account;
+        const StoreStatus found = store->GetAccount(*userId, &account);
+        if (found != StoreStatus::Ok) return report(found, "");
+        // The sender line is what most mail kinds show, so the text goes there too.
+        mail.from = text.empty() ? "Stylist" : text;
+        mail.to = account.nickName;
+        mail.message = text;
+        mail.value = *value;
+        mail.sendTime = now;
+        long long mailId = 0;
+        const StoreStatus sent = store->SendMail(*userId, mail, &mailId);
+        return report(sent, "sent mail #" + std::to_string(mailId) + " (" + mail.kind + ", " +
+                                std::to_string(*value) + ") to " + std::to_string(*userId));
+    }
+    if (command == "show" && args.size() == 2) {
+        AccountRecord account;
+        const StoreStatus found = store->GetAccount(*userId, &account);
+        if (found != StoreStatus::Ok) return report(found, "");
+        PrintAccount(*store, account, now, out);
+        return 0;
+    }
+    err << kUsage;
+    return 2;
+}
+
+}  // namespace server

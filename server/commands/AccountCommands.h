@@ -1,0 +1,21 @@
+#pragma once
+// "login" and "getcharinfo".
+
+#include "server/commands/CommandContext.h"
+
+namespace server {
+
+class AccountCommands {
+  public:
+    // Finds or creates the account by GoogleID and issues a fresh login key.
+    static Answer Login(const CommandContext& context, const Request& request);
+    // The saved costumes, oldest first.
+    static Answer GetCharInfo(const CommandContext& context, const AccountRecord& user,
+                              const Request& request);
+
+    // The owned-items and job-counter lists of the login answer, one entry per table slot.
+    static std::string OwnedItemsList(const GameRules& rules, const std::vector<int>& owned);
+    static std::string JobCountsList(const GameRules& rules, const std::vector<std::pair<int, int>>& counts);
+};
+
+}  // namespace server

@@ -1,0 +1,139 @@
+#include "server/commands/GameService.h"
+
+#include <openssl/crypto.h>
+
+#include <chrono>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "server/commands/AccountCommands.h"
+#include "server/commands/CommandContext.h"
+#include "server/commands/MailCommands.h"
+#include "server/commands/ProfileCommands.h"
+#include "server/commands/WardrobeCommands.h"
+#include "server/core/GenericError.h"
+#include "server/rules/GameRulesLoader.h"
+#include "server/rules/TextRules.h"
+#include "server/store/OpenStore.h"
+
+namespace server {
+namespace {
+
+using SessionCommand = Answer (*)(const CommandContext&, const AccountRecord&, const Request&);
+
+struct CommandEntry {
+    const char* name;
+    SessionCommand run;
+};
+
+// Commands that need a signed-in user. The contest, job and town commands are
+// not served yet and fall through to the generic error.
+constexpr CommandEntry kCommands[] = {
+    {"getcharinfo", &AccountCommands::GetCharInfo},
+    {"savecostume", &WardrobeCommands::SaveCostume},
+    {"deletecostume", &WardrobeCommands::DeleteCostume},
+    {"uploadcontest", &WardrobeCommands::UploadContest},
+    {"buyitem", &WardrobeCommands::BuyItem},
+    {"adsreward", &WardrobeCommands::AdsReward},
+    {"getmaillist", &MailCommands::GetMailList},
+    {"getmailboxreward", &MailCommands::GetMailBoxReward},
+    {"changenickname", &ProfileCommands::ChangeNickName},
+    {"recomfriend", &ProfileCommands::RecomFriend},
+    {"inputbirth", &ProfileCommands::InputBirth},
+    {"reporthack", &ProfileCommands::ReportHack},
+};
+
+Answer KeyError(long long userId) {
+    return Answer{"keyerror", "0", "", userId};
+}
+
+// A handler that only answers the generic error: used when a thread's database
+// connection cannot be opened, so the front still answers every request.
+class UnavailableHandler : public RequestHandler {
+  public:
+    Answer Handle(const Request&) override { return GenericErrorAnswer(); }
+};
+
+}  // namespace
+
+GameService::GameService(std::unique_ptr<Store> store, std::shared_ptr<const GameRules> rules,
+                         EconomySettings economy, Clock clock)
+    : m_Store(std::move(store)),
+      m_Rules(std::move(rules)),
+      m_Economy(std::move(economy)),
+      m_Clock(clock ? std::move(clock) : Clock(&GameService::SystemNow)) {}
+
+double GameService::SystemNow() {
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration<double>(since).count();
+}
+
+Answer GameService::Handle(const Request& request) {
+    try {
+        return HandleChecked(request);
+    } catch (const std::exception& error) {
+        engine::LogError("command ", request.select, " failed: ", error.what());
+    } catch (...) {
+        engine::LogError("command ", request.select, " failed");
+    }
+    return GenericErrorAnswer();
+}
+
+Answer GameService::HandleChecked(const Request& request) {
+    const CommandContext context{*m_Store, *m_Rules, m_Economy, m_Clock()};
+    if (request.select == "login") return AccountCommands::Login(context, request);
+
+    SessionCommand run = nullptr;
+    for (const CommandEntry& entry : kCommands) {
+        if (request.select == entry.name) run = entry.run;
+    }
+    if (run == nullptr) return GenericErrorAnswer();
+
+    // The session: the account named by UserIDLoginKey with the key of its latest login.
+    const std::string* idText = request.Get("UserIDLoginKey");
+    const std::string* keyText = request.Get("LoginKey");
+    const std::optional<long long> userId = idText ? ParseInt64(*idText) : std::nullopt;
+    const std::optional<int> key = keyText ? ParseInt32(*keyText) : std::nullopt;
+    if (!userId || *userId <= 0 || !key) return KeyError(-1);
+    AccountRecord user;
+    switch (m_Store->GetAccount(*userId, &user)) {
+        case StoreStatus::Ok:
+            break;
+        case StoreStatus::NotFound:
+            return KeyError(-1);
+        default:
+            return StoreFailure(*userId);
+    }
+    const int given = *key;
+    if (CRYPTO_memcmp(&given, &user.loginKey, sizeof given) != 0) return KeyError(user.id);
+    // A request about another account than the session's is refused the same way.
+    const std::string* named = request.Get("UserID");
+    if (named != nullptr && *named != *idText) return KeyError(user.id);
+
+    if (user.banned) return Answer{"banuser", "1", user.banReason, user.id};
+    if (user.hackBanUntil > context.Seconds()) return Answer{"hackbantime", "1", "", user.id};
+    return run(context, user, request);
+}
+
+std::function<std::unique_ptr<RequestHandler>()> MakeGameHandlerFactory(const ServerSettings& settings,
+                                                                        std::string* error) {
+    const std::string badWords =
+        settings.badWords.empty() ? DefaultBadWordsFile(settings.gameTables) : settings.badWords;
+    std::shared_ptr<const GameRules> rules = LoadGameRules(settings.gameTables, badWords, error);
+    if (rules == nullptr) return {};
+    // Opening once here creates and migrates the file and reports a bad setting at start-up.
+    if (OpenStore(settings.database, error) == nullptr) return {};
+    const std::string database = settings.database;
+    const EconomySettings economy = settings.economy;
+    return [rules, database, economy]() -> std::unique_ptr<RequestHandler> {
+        std::string why;
+        std::unique_ptr<Store> store = OpenStore(database, &why);
+        if (store == nullptr) {
+            engine::LogError("game: ", why);
+            return std::make_unique<UnavailableHandler>();
+        }
+        return std::make_unique<GameService>(std::move(store), rules, economy);
+    };
+}
+
+}  // namespace server

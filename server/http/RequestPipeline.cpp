@@ -1,0 +1,121 @@
+#include "server/http/RequestPipeline.h"
+
+#include <chrono>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "protocol/Answer.h"
+#include "protocol/Base64.h"
+#include "protocol/FormEncoding.h"
+#include "protocol/Utf8.h"
+#include "server/core/GenericError.h"
+
+namespace server {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long MicrosSince(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+}
+
+// The client chooses the command name; only a plain name goes into the log
+// so that a forged one cannot write log lines of its own.
+std::string_view LoggableName(std::string_view name) {
+    if (name.empty() || name.size() > 32) return "?";
+    for (char c : name) {
+        const bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        if (!plain) return "?";
+    }
+    return name;
+}
+
+bool IsFormType(std::string_view type) {
+    constexpr std::string_view kForm = "application/x-www-form-urlencoded";
+    const auto semicolon = type.find(';');
+    std::string_view bare = type.substr(0, semicolon);
+    while (!bare.empty() && (bare.back() == ' ' || bare.back() == '\t')) bare.remove_suffix(1);
+    if (bare.size() != kForm.size()) return false;
+    for (std::size_t i = 0; i < bare.size(); ++i) {
+        char c = bare[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != kForm[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+RequestPipeline::RequestPipeline(const protocol::Cipher& cipher, std::string path,
+                                 const std::string& genericError, RequestHandler& handler)
+    : m_Path(std::move(path)), m_Cipher(cipher), m_GenericError(genericError), m_Handler(handler) {}
+
+std::string RequestPipeline::MakeGenericErrorBody(const protocol::Cipher& cipher) {
+    const Answer answer = GenericErrorAnswer();
+    return cipher.EncryptToBase64(protocol::BuildAnswerLine(answer.command, answer.result, answer.payload));
+}
+
+HttpReply RequestPipeline::Refuse(const char* why, long long micros) {
+    engine::LogInfo("request command=- user=-1 result=error refused=\"", why, "\" us=", micros);
+    HttpReply reply;
+    reply.body = m_GenericError;
+    return reply;
+}
+
+HttpReply RequestPipeline::TooLarge() {
+    return Refuse("body too large", 0);
+}
+
+HttpReply RequestPipeline::Handle(std::string_view method, std::string_view target,
+                                  std::string_view contentType, std::string_view body) {
+    const auto start = Clock::now();
+    const std::string_view path = target.substr(0, target.find('?'));
+    if (path != m_Path) {
+        engine::LogInfo("request path not served status=404");
+        return HttpReply{404, "text/plain; charset=utf-8", "not found\n", ""};
+    }
+    if (method != "POST") {
+        engine::LogInfo("request method not allowed status=405");
+        return HttpReply{405, "text/plain; charset=utf-8", "method not allowed\n", "POST"};
+    }
+    if (!contentType.empty() && !IsFormType(contentType)) return Refuse("not a form", MicrosSince(start));
+    const auto data = protocol::FormFieldValue(body, "data");
+    if (!data) return Refuse("no data field", MicrosSince(start));
+    const auto cipherText = protocol::Base64Decode(*data);
+    if (!cipherText || cipherText->empty()) return Refuse("not Base64", MicrosSince(start));
+    const auto plain = m_Cipher.Decrypt(*cipherText);
+    if (!plain) return Refuse("does not decipher", MicrosSince(start));
+    if (!protocol::IsValidUtf8(*plain)) return Refuse("not UTF-8", MicrosSince(start));
+    const char* why = "";
+    const auto request = m_Parser.Parse(*plain, &why);
+    if (!request) return Refuse(why, MicrosSince(start));
+
+    Answer answer;
+    try {
+        answer = m_Handler.Handle(*request);
+    } catch (const std::exception& e) {
+        // Handlers do not throw; should one, the client still gets an answer.
+        engine::LogError("request command=", LoggableName(request->select), " handler threw: ", e.what());
+        answer = GenericErrorAnswer();
+    } catch (...) {
+        engine::LogError("request command=", LoggableName(request->select), " handler threw");
+        answer = GenericErrorAnswer();
+    }
+
+    HttpReply reply;
+    const Answer generic = GenericErrorAnswer();
+    if (answer.command == generic.command && answer.result == generic.result &&
+        answer.payload == generic.payload) {
+        reply.body = m_GenericError;
+    } else {
+        reply.body = m_Cipher.EncryptToBase64(
+            protocol::BuildAnswerLine(answer.command, answer.result, answer.payload));
+    }
+    engine::LogInfo("request command=", LoggableName(request->select), " user=", answer.userId,
+                    " result=", LoggableName(answer.command), "?", LoggableName(answer.result),
+                    " us=", MicrosSince(start));
+    return reply;
+}
+
+}  // namespace server

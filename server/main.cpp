@@ -1,0 +1,100 @@
+// stylist-server --settings FILE            serves the game
+// stylist-server admin --settings FILE ...  the operator's commands
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "protocol/Cipher.h"
+#include "server/admin/Admin.h"
+#include "server/commands/GameService.h"
+#include "server/core/ServerSettings.h"
+#include "server/http/HttpServer.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: stylist-server --settings FILE\n"
+    "       stylist-server admin --settings FILE COMMAND [ARGUMENTS...]\n";
+
+// The folder of a default SQLite file may not exist yet on a fresh machine.
+void MakeDatabaseFolder(const std::string& database) {
+    constexpr std::string_view kScheme = "sqlite:";
+    if (database.rfind(kScheme, 0) != 0) return;
+    const std::filesystem::path file(database.substr(kScheme.size()));
+    if (!file.has_parent_path()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+}
+
+int Serve(const server::ServerSettings& settings) {
+    std::string error;
+    auto cipher = protocol::Cipher::Create(settings.cipherKey, &error);
+    if (!cipher) {
+        std::cerr << "stylist-server: cipher_key: " << error << "\n";
+        return 2;
+    }
+    MakeDatabaseFolder(settings.database);
+    auto factory = server::MakeGameHandlerFactory(settings, &error);
+    if (!factory) {
+        std::cerr << "stylist-server: cannot start the game service: " << error << "\n";
+        return 1;
+    }
+
+    server::HttpServerOptions options;
+    options.listen = settings.listen;
+    options.path = settings.path;
+    options.maxBodyBytes = settings.maxBodyBytes;
+    options.ioThreads = settings.ioThreads;
+    options.handleSignals = true;
+    server::HttpServer http(options, *cipher, std::move(factory));
+    if (!http.Start(&error)) {
+        std::cerr << "stylist-server: " << error << "\n";
+        return 1;
+    }
+    // The first line of standard output is what scripts and tests wait for.
+    std::cout << "listening on " << http.BoundAddress() << std::endl;
+    engine::LogInfo("serving ", settings.path, " with ", http.IoThreads(), " I/O threads");
+    http.Wait();
+    engine::LogInfo("stopped");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A peer or a log reader that goes away must not end the server.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    bool admin = false;
+    if (!args.empty() && args[0] == "admin") {
+        admin = true;
+        args.erase(args.begin());
+    }
+    if (args.size() < 2 || args[0] != "--settings") {
+        std::cerr << kUsage;
+        return 2;
+    }
+    const std::string settingsPath = args[1];
+    args.erase(args.begin(), args.begin() + 2);
+    if (!admin && !args.empty()) {
+        std::cerr << "stylist-server: unexpected argument " << args[0] << "\n" << kUsage;
+        return 2;
+    }
+
+    std::string error;
+    auto settings = server::LoadServerSettings(settingsPath, &error);
+    if (!settings) {
+        std::cerr << "stylist-server: " << error << "\n";
+        return 2;
+    }
+    if (admin) {
+        MakeDatabaseFolder(settings->database);
+        return server::RunAdmin(*settings, args);
+    }
+    return Serve(*settings);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// What the server needs of the game tables: the item and job slots in file
+// order (the client reads state lists by slot), prices and buy types, and the
+// nickname bad-word list. Immutable once loaded; shared by every I/O thread.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace server {
+
+struct ItemRule {
+    int index = 0;
+    int buyType = 0;
+    int price = 0;
+};
+
+class GameRules {
+  public:
+    // Slots are in file order; an empty slot is a row the table skipped.
+    GameRules(std::vector<std::optional<ItemRule>> itemSlots, std::vector<std::optional<int>> jobSlots,
+              std::vector<std::string> badWords);
+
+    // The first item with the index, or null.
+    const ItemRule* FindItem(int index) const;
+    const std::vector<std::optional<ItemRule>>& ItemSlots() const { return m_ItemSlots; }
+    // Job indexes by slot.
+    const std::vector<std::optional<int>>& JobSlots() const { return m_JobSlots; }
+
+    // Any listed word as a substring, compared byte for byte as the client does.
+    bool ContainsBadWord(std::string_view text) const;
+    std::size_t BadWordCount() const { return m_BadWords.size(); }
+
+    // Buy type 0 and 100 and above are owned by everybody from the start.
+    static bool OwnedFromStart(int buyType) { return buyType == 0 || buyType >= 100; }
+    // The client lets a player wear these without owning them (only 1 to 4 need ownership).
+    static bool WearableUnowned(int buyType) { return buyType < 1 || buyType > 4; }
+
+  private:
+    std::vector<std::optional<ItemRule>> m_ItemSlots;
+    std::vector<std::optional<int>> m_JobSlots;
+    std::vector<std::string> m_BadWords;
+    std::unordered_map<int, std::size_t> m_ItemByIndex;  // first slot of each index
+};
+
+}  // namespace server

@@ -1,0 +1,89 @@
+#include "server/rules/GameRulesLoader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "client/data/GameTableManager.h"
+#include "engine/core/Log.h"
+#include "protocol/Utf8.h"
+
+namespace server {
+namespace {
+
+bool ReadBadWords(const std::string& file, std::vector<std::string>* words, std::string* error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        *error = "cannot read the bad-word list " + file;
+        return false;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    if (!protocol::IsValidUtf8(text)) {
+        *error = "the bad-word list " + file + " is not UTF-8";
+        return false;
+    }
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) words->push_back(line);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string DefaultBadWordsFile(const std::string& tablesFolder) {
+    std::filesystem::path tables = std::filesystem::path(tablesFolder).lexically_normal();
+    if (!tables.has_filename()) tables = tables.parent_path();  // a trailing '/'
+    return (tables.parent_path().parent_path() / "assets" / "text" / "BadWords.txt").string();
+}
+
+std::shared_ptr<const GameRules> LoadGameRules(const std::string& tablesFolder,
+                                               const std::string& badWordsFile, std::string* error) {
+    std::string why;
+    auto fail = [&](const std::string& text) -> std::shared_ptr<const GameRules> {
+        if (error != nullptr) *error = text;
+        return nullptr;
+    };
+    if (tablesFolder.empty()) return fail("no game_tables folder is set");
+
+    // The table manager names files "GameTable/ITM6"; the folder setting points at GameTable itself.
+    std::vector<std::string> missing;
+    stylist::TextReader folder = stylist::FolderTextReader(tablesFolder);
+    stylist::GameTableManager tables([&](const std::string& name) {
+        const std::string base = name.substr(name.rfind('/') + 1);
+        auto text = folder(base);
+        if (!text) missing.push_back(base);
+        return text;
+    });
+    tables.LoadGameTable();
+    for (const char* required : {"ITM6", "ALB3"}) {
+        for (const std::string& name : missing) {
+            if (name == required) return fail("game table " + tablesFolder + "/" + name + " cannot be read");
+        }
+    }
+
+    std::vector<std::optional<ItemRule>> items;
+    items.reserve(tables.m_ITM.size());
+    for (const auto& item : tables.m_ITM) {
+        if (item) {
+            items.push_back(ItemRule{item->index, item->m_BuyType, item->m_isPrice});
+        } else {
+            items.emplace_back();
+        }
+    }
+    std::vector<std::optional<int>> jobs;
+    for (const auto& job : tables.m_ALB) {
+        jobs.push_back(job ? std::optional<int>(job->m_Index) : std::nullopt);
+    }
+    std::vector<std::string> badWords;
+    if (!ReadBadWords(badWordsFile, &badWords, &why)) return fail(why);
+    engine::LogInfo("game rules: ", items.size(), " item slots, ", jobs.size(), " job slots, ",
+                    badWords.size(), " bad words");
+    return std::make_shared<const GameRules>(std::move(items), std::move(jobs), std::move(badWords));
+}
+
+}  // namespace server

@@ -1,0 +1,17 @@
+#pragma once
+// The schema as an ordered list of migrations; schema_version holds how many
+// have run. A migration is never edited once shipped: changes are new entries.
+
+#include <string>
+
+namespace server {
+
+class SqliteDatabase;
+
+// Brings the schema up to date in one transaction; false (with *error) on failure
+// or when the file comes from a newer server.
+bool MigrateSqlite(SqliteDatabase& database, std::string* error);
+
+int SqliteSchemaVersion();
+
+}  // namespace server

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "server/core/ServerSettings.h"
+
+namespace {
+
+const std::string kKey = "0123456789abcdef0123456789ABCDEF";
+
+class SettingsFile {
+  public:
+    explicit SettingsFile(const std::string& text) {
+        m_Path = std::filesystem::temp_directory_path() / ("stylist-settings-" + std::to_string(++s_Count) +
+                                                           "-" + std::to_string(::getpid()) + ".json");
+        std::ofstream(m_Path) << text;
+    }
+    ~SettingsFile() { std::filesystem::remove(m_Path); }
+    std::string Path() const { return m_Path.string(); }
+
+  private:
+    static inline int s_Count = 0;
+    std::filesystem::path m_Path;
+};
+
+TEST(ServerSettings, ReadsEveryKeyAndKeepsDefaultsForTheRest) {
+    SettingsFile file(
+        R"({"listen":"127.0.0.1:0","path":"/game","cipher_key":")" + kKey +
+        R"(","database":"sqlite:/tmp/x.sqlite","game_tables":"/t","max_body_bytes":4096,"io_threads":3,
+        "economy":{"starting_jewels":7,"client_version":"2.5","vote_lock_seconds":60}})");
+    std::string error;
+    auto s = server::LoadServerSettings(file.Path(), &error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->listen, "127.0.0.1:0");
+    EXPECT_EQ(s->path, "/game");
+    EXPECT_EQ(s->cipherKey, kKey);
+    EXPECT_EQ(s->database, "sqlite:/tmp/x.sqlite");
+    EXPECT_EQ(s->gameTables, "/t");
+    EXPECT_EQ(s->maxBodyBytes, 4096u);
+    EXPECT_EQ(s->ioThreads, 3);
+    EXPECT_EQ(s->economy.startingJewels, 7);
+    EXPECT_EQ(s->economy.clientVersion, "2.5");
+    EXPECT_EQ(s->economy.voteLockSeconds, 60);
+    EXPECT_EQ(s->economy.videoRewardJewels, server::EconomySettings{}.videoRewardJewels);
+}
+
+TEST(ServerSettings, OnlyTheKeyIsRequired) {
+    SettingsFile file(R"({"cipher_key":"0123456789abcdef"})");
+    std::string error;
+    auto s = server::LoadServerSettings(file.Path(), &error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->listen, "127.0.0.1:8461");
+    EXPECT_EQ(s->path, "/api");
+    EXPECT_EQ(s->maxBodyBytes, 16384u);
+    EXPECT_EQ(s->database.rfind("sqlite:", 0), 0u);
+    EXPECT_NE(s->database.find("server.sqlite"), std::string::npos);
+}
+
+struct BadCase {
+    const char* name;
+    std::string text;
+    std::string expected;  // a piece of the message
+};
+
+TEST(ServerSettings, RefusesBadFilesWithAMessageNamingTheProblem) {
+    const std::string key = R"("cipher_key":")" + kKey + R"(")";
+    const BadCase cases[] = {
+        {"unknown key", "{" + key + R"(,"listen_port":1})", "unknown key \"listen_port\""},
+        {"unknown economy key", "{" + key + R"(,"economy":{"free_jewels":1}})",
+         "unknown key \"economy.free_jewels\""},
+        {"no key", R"({"listen":"127.0.0.1:0"})", "\"cipher_key\" is required"},
+        {"broken JSON", R"({"cipher_key":"short-secret-key"x})", "not valid JSON"},
+        {"key of 20 bytes", R"({"cipher_key":"20-byte-secret-value"})", "16, 24 or 32 bytes"},
+        {"key not a text", R"({"cipher_key":12})", "must be a text"},
+        {"number as text", "{" + key + R"(,"max_body_bytes":"4096"})",
+         "\"max_body_bytes\" must be a whole number"},
+        {"number out of range", "{" + key + R"(,"economy":{"starting_jewels":-5}})",
+         "economy.starting_jewels"},
+        {"listen without port", "{" + key + R"(,"listen":"127.0.0.1"})", "\"listen\""},
+        {"port too large", "{" + key + R"(,"listen":"127.0.0.1:70000"})", "\"listen\""},
+        {"path without slash", "{" + key + R"(,"path":"api"})", "\"path\""},
+        {"economy not an object", "{" + key + R"(,"economy":3})", "\"economy\" must be an object"},
+        {"key twice", "{" + key + R"(,"path":"/a","path":"/b"})", "appears twice"},
+        {"not an object", R"(["cipher_key"])", "one JSON object"},
+        {"not JSON", "cipher_key = x", "not valid JSON"},
+    };
+    for (const BadCase& c : cases) {
+        SettingsFile file(c.text);
+        std::string error;
+        EXPECT_FALSE(server::LoadServerSettings(file.Path(), &error)) << c.name;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.name << ": " << error;
+        EXPECT_NE(error.find(file.Path()), std::string::npos) << c.name << ": the message names the file";
+        EXPECT_EQ(error.find("secret"), std::string::npos) << c.name << ": the key stays out";
+    }
+}
+
+TEST(ServerSettings, AMissingFileIsAnError) {
+    std::string error;
+    EXPECT_FALSE(server::LoadServerSettings("/nonexistent/settings.json", &error));
+    EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+}
+
+}  // namespace

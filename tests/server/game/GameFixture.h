@@ -1,0 +1,72 @@
+#pragma once
+// A game service in-process on a temporary SQLite file, with small tables of
+// our own and a clock the test sets.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "protocol/Answer.h"
+#include "server/commands/GameService.h"
+#include "server/core/ServerSettings.h"
+
+namespace gametest {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+// Items of the fixture table (index: buy type, price).
+constexpr int kBody = 0;          // 0: owned from start
+constexpr int kBackground = 853;  // 0: owned from start
+constexpr int kDress = 10;        // 1: 300 jewels
+constexpr int kRibbon = 11;       // 1: 50 jewels
+constexpr int kJobPrize = 20;     // 2: a job's reward
+constexpr int kFirstCome = 30;    // 3
+constexpr int kVideoItem = 40;    // 4: unlocked by a video
+constexpr int kEventItem = 50;    // 100: owned from start
+constexpr int kFreeWear = 60;     // 7: wearable, never owned
+
+struct Session {
+    std::string id;
+    std::string key;
+};
+
+class TempFolder {
+  public:
+    TempFolder();
+    ~TempFolder();
+    const std::string& Path() const { return m_Path; }
+
+  private:
+    std::string m_Path;
+};
+
+// Writes ITM6, ALB3 and a bad-word list into folder/client/GameTable and folder/assets/text, as in the source
+// tree.
+void WriteFixtureTables(const std::string& folder);
+
+class GameFixture {
+  public:
+    explicit GameFixture(server::EconomySettings economy = {});
+
+    server::ServerSettings Settings() const;
+    // A second handler on its own connection to the same file (as another I/O thread).
+    std::unique_ptr<server::RequestHandler> NewHandler();
+
+    server::Answer Call(const std::string& select, const Fields& fields, const Session& session);
+    server::Answer Call(const std::string& select, const Fields& fields);  // as the last signed-in user
+    // Signs in (creating the account on first use); the session of the answer.
+    Session Login(const std::string& googleId, const std::string& nickName = "NoNameabcd");
+    static std::vector<std::string> Fields0(const server::Answer& answer);  // fields of record 0
+
+    double m_Now = 1700000000.25;  // 2023-11-14, UTC
+    Session m_Last;
+    TempFolder m_Folder;
+    server::EconomySettings m_Economy;
+
+  private:
+    std::unique_ptr<server::RequestHandler> m_Handler;
+};
+
+}  // namespace gametest

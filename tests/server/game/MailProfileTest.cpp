@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "server/admin/Admin.h"
+#include "tests/server/game/GameFixture.h"
+
+namespace {
+
+using gametest::GameFixture;
+using gametest::Session;
+
+std::vector<std::vector<std::string>> Records(const server::Answer& answer) {
+    std::vector<std::vector<std::string>> records;
+    for (std::string_view record : protocol::SplitRecords(answer.payload)) {
+        std::vector<std::string> fields;
+        for (std::string_view field : protocol::SplitFields(record)) fields.emplace_back(field);
+        records.push_back(fields);
+    }
+    return records;
+}
+
+void SendMail(GameFixture& game, const std::string& user, const std::string& kind, const std::string& value) {
+    std::ostringstream out, err;
+    ASSERT_EQ(server::RunAdmin(game.Settings(), {"mail", user, kind, value, "Contest", "winner"}, out, err),
+              0)
+        << err.str();
+}
+
+TEST(Mail, ListAndCollectEachRewardOnce) {
+    GameFixture game;
+    const Session user = game.Login("dev-1", "Anna");
+    SendMail(game, user.id, "Mail", "999");
+    SendMail(game, user.id, "ContestReward", "70");
+    const auto mails = Records(game.Call("getmaillist", {{"UserID", user.id}}));
+    ASSERT_EQ(mails.size(), 3u);
+    // The welcome mail: from, to, send time, kind, temp value, value, id, message.
+    ASSERT_EQ(mails[0].size(), 8u);
+    EXPECT_EQ(mails[0][1], "Anna");
+    EXPECT_EQ(mails[0][2], "2023-11-14 22:13");
+    EXPECT_EQ(mails[0][5], "100");
+    EXPECT_EQ(mails[1][3], "Mail");
+    EXPECT_EQ(mails[2][0], "Contest winner");
+    const std::string welcome = mails[0][6], plain = mails[1][6], contest = mails[2][6];
+
+    const std::string all = welcome + "," + plain + ",x,," + contest + ",-4,99999";
+    const auto claim =
+        Records(game.Call("getmailboxreward", {{"UserID", user.id}, {"MailUniqueIndexArray", all}}));
+    ASSERT_EQ(claim.size(), 1u);
+    EXPECT_EQ(claim[0][1], "670");  // 500 + 100 + 70
+    EXPECT_EQ(claim[0][2], welcome + "," + contest);
+    // Replayed: nothing more is paid and nothing is listed.
+    const auto again =
+        Records(game.Call("getmailboxreward", {{"UserID", user.id}, {"MailUniqueIndexArray", all}}));
+    EXPECT_EQ(again[0][1], "670");
+    EXPECT_EQ(again[0][2], "");
+    const auto left = Records(game.Call("getmaillist", {{"UserID", user.id}}));
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0][6], plain);
+}
+
+TEST(Mail, AnotherUsersMailCannotBeCollected) {
+    GameFixture game;
+    const Session other = game.Login("dev-other");
+    const std::string theirs = Records(game.Call("getmaillist", {{"UserID", other.id}}, other))[0][6];
+    const Session user = game.Login("dev-1");
+    const auto claim =
+        Records(game.Call("getmailboxreward", {{"UserID", user.id}, {"MailUniqueIndexArray", theirs}}));
+    EXPECT_EQ(claim[0][1], "500");
+    EXPECT_EQ(claim[0][2], "");
+    EXPECT_EQ(Records(game.Call("getmaillist", {{"UserID", other.id}}, other)).size(), 1u);
+}
+
+TEST(NickName, TheServerHasTheLastWord) {
+    GameFixture game;
+    const Session user = game.Login("dev-1");
+    struct Case {
+        std::string name;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"Anna", "1"},
+        {"안나", "1"},
+        {"   ", "1"},                       // spaces pass, as in the client
+        {"twelve chars", "1"},              // 12
+        {"thirteen char", "0"},             // 13
+        {"가나다라마바사아자차카타", "1"},  // 12 Hangul syllables
+        {"", "0"},
+        {"a&b", "0"},
+        {"a`b", "0"},
+        {"a\nb", "0"},
+        {"a\x01", "0"},
+        {"mybadword", "0"},
+        {"바보", "0"},
+        {"\xC3\x28", "0"},  // not UTF-8
+    };
+    for (const Case& c : cases) {
+        const server::Answer answer =
+            game.Call("changenickname", {{"UserID", user.id}, {"NickName", c.name}});
+        EXPECT_EQ(answer.result, c.result) << c.name;
+        if (std::string(c.result) == "1") {
+            EXPECT_EQ(GameFixture::Fields0(answer)[1], c.name);
+        }
+    }
+    EXPECT_EQ(GameFixture::Fields0(game.Call("login", {{"GoogleID", "dev-1"}}, {"", "-1"}))[0],
+              "가나다라마바사아자차카타");
+}
+
+TEST(FriendCode, CodesAndTheTwoMails) {
+    server::EconomySettings economy;
+    economy.welcomeMailJewels = 0;  // no welcome mail to get in the way
+    GameFixture game(economy);
+    const Session friendSession = game.Login("dev-friend", "Bora");
+    const std::string friendCode =
+        GameFixture::Fields0(game.Call("login", {{"GoogleID", "dev-friend"}}, {"", "-1"}))[2];
+    const auto login = GameFixture::Fields0(
+        game.Call("login", {{"GoogleID", "dev-1"}, {"GoogleUserNickName", "Anna"}, {"UserNickName", "Anna"}},
+                  {"", "-1"}));
+    const Session user{login[1], login[4]};
+    const std::string ownCode = login[2];
+    struct Case {
+        std::string code;
+        const char* result;
+    };
+    const Case cases[] = {
+        {ownCode, "3"},    {"12", "6"},   {"abc", "6"}, {"", "6"}, {" " + friendCode + " ", "1"},
+        {friendCode, "5"}, {ownCode, "3"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(game.Call("recomfriend", {{"UserID", user.id}, {"RecomCode", c.code}}, user).result,
+                  c.result)
+            << c.code;
+    }
+    const auto mine = Records(game.Call("getmaillist", {{"UserID", user.id}}, user));
+    ASSERT_EQ(mine.size(), 1u);
+    EXPECT_EQ(mine[0][3], "RecomFriend");
+    EXPECT_EQ(mine[0][0], "Bora");
+    EXPECT_EQ(mine[0][5], std::to_string(economy.friendCodeEnterJewels));
+    const auto theirs = Records(
+        game.Call("getmaillist", {{"UserID", friendSession.id}},
+                  {friendSession.id,
+                   GameFixture::Fields0(game.Call("login", {{"GoogleID", "dev-friend"}}, {"", "-1"}))[4]}));
+    ASSERT_EQ(theirs.size(), 1u);
+    EXPECT_EQ(theirs[0][3], "RecomReward");
+    EXPECT_EQ(theirs[0][0], "Anna");
+}
+
+TEST(InputBirth, YearAndMonthInRange) {
+    GameFixture game;  // the fixture's clock is in 2023
+    const Session user = game.Login("dev-1");
+    struct Case {
+        const char* year;
+        const char* month;
+        const char* result;
+    };
+    const Case cases[] = {{"1980", "5", "1"}, {"1900", "1", "1"}, {"2023", "12", "1"}, {"1899", "5", "0"},
+                          {"2024", "1", "0"}, {"1980", "0", "0"}, {"1980", "13", "0"}, {"~1980", "5", "0"},
+                          {"", "5", "0"},     {"1980", "", "0"}};
+    for (const Case& c : cases) {
+        const server::Answer answer =
+            game.Call("inputbirth", {{"UserID", user.id}, {"BirthYear", c.year}, {"BirthMonth", c.month}});
+        EXPECT_EQ(answer.result, c.result) << c.year << "/" << c.month;
+        if (std::string(c.result) == "1") {
+            EXPECT_EQ(GameFixture::Fields0(answer), (std::vector<std::string>{user.id, c.year, c.month}));
+        }
+    }
+    const auto f = GameFixture::Fields0(game.Call("login", {{"GoogleID", "dev-1"}}, {"", "-1"}));
+    EXPECT_EQ(f[17], "2023");
+    EXPECT_EQ(f[18], "12");
+}
+
+}  // namespace
