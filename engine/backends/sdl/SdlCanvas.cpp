@@ -1,0 +1,152 @@
+#include "engine/backends/sdl/SdlCanvas.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backends/sdl/SdlText.h"
+#include "engine/backends/sdl/SdlTextureCache.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Widget.h"
+
+namespace engine {
+namespace {
+
+Uint8 Channel(float value) {
+    return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+}  // namespace
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, SdlTextureCache& textures, SdlText& text, Viewport view)
+    : m_Renderer(renderer), m_Textures(textures), m_Text(text), m_View(view) {
+    m_Clips.push_back({view.x, view.y, view.width, view.height});
+    ApplyClip();
+}
+
+SdlCanvas::PixelRect SdlCanvas::ToPixels(const Rect& rect) const {
+    return {m_View.ToPixelX(rect.Left()), m_View.ToPixelY(rect.Top()), rect.size.x * m_View.scale,
+            rect.size.y * m_View.scale};
+}
+
+void SdlCanvas::ApplyClip() {
+    const auto& c = m_Clips.back();
+    const SDL_Rect clip{c[0], c[1], std::max(0, c[2]), std::max(0, c[3])};
+    SDL_RenderSetClipRect(m_Renderer, &clip);
+}
+
+void SdlCanvas::PushClip(const Rect& rect) {
+    const PixelRect p = ToPixels(rect);
+    const auto& outer = m_Clips.back();
+    const int left = std::max(outer[0], static_cast<int>(std::floor(p.x)));
+    const int top = std::max(outer[1], static_cast<int>(std::floor(p.y)));
+    const int right = std::min(outer[0] + outer[2], static_cast<int>(std::ceil(p.x + p.w)));
+    const int bottom = std::min(outer[1] + outer[3], static_cast<int>(std::ceil(p.y + p.h)));
+    m_Clips.push_back({left, top, std::max(0, right - left), std::max(0, bottom - top)});
+    ApplyClip();
+}
+
+void SdlCanvas::PopClip() {
+    if (m_Clips.size() > 1) m_Clips.pop_back();
+    ApplyClip();
+}
+
+void SdlCanvas::Execute(const std::vector<DrawCommand>& commands) {
+    for (const DrawCommand& command : commands) Run(command);
+    while (m_Clips.size() > 1) PopClip();
+}
+
+void SdlCanvas::Run(const DrawCommand& command) {
+    switch (command.kind) {
+        case DrawKind::ClipPush:
+            PushClip(command.rect);
+            return;
+        case DrawKind::ClipPop:
+            PopClip();
+            return;
+        case DrawKind::Text: {
+            const float scale = command.node ? WorldScale(*command.node).y : 1.0f;
+            DrawText(command.rect, command.runs, command.fontSize, command.align, command.color.a,
+                     command.wrapWidth, scale);
+            return;
+        }
+        case DrawKind::Quad: {
+            const CachedTexture* texture = nullptr;
+            if (command.image) {
+                texture = &m_Textures.Picture(command.image);
+            } else if (!command.sprite.empty()) {
+                texture = &m_Textures.Sprite(command.sprite, m_View.scale);
+            } else if (!command.imagePath.empty()) {
+                texture = &m_Textures.File(command.imagePath);
+            }
+            if (texture && texture->texture) {
+                DrawTexture(texture->texture, texture->width, texture->height, command.rect, command.color,
+                            command.fill);
+            }
+            return;
+        }
+    }
+}
+
+void SdlCanvas::DrawTexture(SDL_Texture* texture, int width, int height, const Rect& rect, Color color,
+                            float fill) {
+    fill = std::clamp(fill, 0.0f, 1.0f);
+    if (fill <= 0.0f) return;
+    PixelRect p = ToPixels(rect);
+    int flip = SDL_FLIP_NONE;
+    if (p.w < 0) {
+        p.x += p.w;
+        p.w = -p.w;
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (p.h < 0) {
+        p.y += p.h;
+        p.h = -p.h;
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    // The fill amount cuts the picture from the left.
+    const SDL_Rect source{0, 0, std::max(1, static_cast<int>(std::lround(width * fill))), height};
+    const SDL_FRect target{p.x, p.y, p.w * fill, p.h};
+    SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
+    SDL_SetTextureAlphaMod(texture, Channel(color.a));
+    SDL_RenderCopyExF(m_Renderer, texture, &source, &target, 0.0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlCanvas::DrawSprite(const Rect& rect, const std::string& sprite, Color color, float fill) {
+    const CachedTexture& texture = m_Textures.Sprite(sprite, m_View.scale);
+    if (texture.texture) DrawTexture(texture.texture, texture.width, texture.height, rect, color, fill);
+}
+
+void SdlCanvas::FillRect(const Rect& rect, Color color) {
+    const PixelRect p = ToPixels(rect);
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_Renderer, Channel(color.r), Channel(color.g), Channel(color.b),
+                           Channel(color.a));
+    const SDL_FRect target{p.x, p.y, p.w, p.h};
+    SDL_RenderFillRectF(m_Renderer, &target);
+}
+
+void SdlCanvas::DrawText(const Rect& rect, const std::vector<TextRun>& runs, int fontSize, TextAlign align,
+                         float alpha, float wrapWidth, float nodeScale) {
+    if (runs.empty() || alpha <= 0.0f) return;
+    const float scale = m_View.scale * (nodeScale > 0.0f ? nodeScale : 1.0f);
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+    const int wrap = wrapWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(wrapWidth * scale))) : 0;
+    const TextTexture& text = m_Text.Get(runs, pixelSize, wrap, align);
+    ++m_TextsDrawn;
+    if (!text.texture) return;
+    const PixelRect box = ToPixels(rect);
+    float x = box.x + (box.w - text.width) * 0.5f;
+    if (align == TextAlign::Left) x = box.x;
+    if (align == TextAlign::Right) x = box.x + box.w - text.width;
+    const float y = box.y + (box.h - text.height) * 0.5f;
+    // Whole pixels keep glyphs sharp.
+    const SDL_FRect target{std::round(x), std::round(y), static_cast<float>(text.width),
+                           static_cast<float>(text.height)};
+    SDL_SetTextureAlphaMod(text.texture, Channel(alpha));
+    SDL_RenderCopyF(m_Renderer, text.texture, nullptr, &target);
+}
+
+}  // namespace engine

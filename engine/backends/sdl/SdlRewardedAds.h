@@ -1,0 +1,63 @@
+#pragma once
+// The desktop's rewarded-video service: a local full-screen "video" (a short
+// animation with a countdown) over the game, with a close button. The
+// reward is earned only by watching to the end; closing early pays nothing.
+// Events are queued and handed to the listener in Pump, on the loop.
+
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "engine/backends/sdl/SdlInput.h"
+#include "engine/backends/sdl/SdlOverlay.h"
+#include "engine/platform/RewardedAds.h"
+
+namespace engine {
+
+class SdlRewardedAds final : public RewardedAds, public SdlOverlay, public SdlInputOverlay {
+  public:
+    struct Options {
+        double videoSeconds = 5.0;
+        double loadSeconds = 0.3;
+        std::string rewardType = "reward";
+        double rewardAmount = 1.0;
+    };
+    // `now`: seconds on a steady clock (defaults to SDL's tick counter).
+    explicit SdlRewardedAds(Options options, std::function<double()> now = {});
+    SdlRewardedAds() : SdlRewardedAds(Options{}) {}
+
+    void Initialize(const std::string& appId) override;
+    void SetListener(Listener listener) override { m_Listener = std::move(listener); }
+    void Load(const AdRequest& request, const std::string& adUnitId) override;
+    bool IsLoaded() const override { return m_State == State::Loaded; }
+    void Show() override;
+    void Pump() override;
+
+    bool Visible() const override { return m_State == State::Showing; }
+    void Draw(SdlCanvas& canvas) override;
+    bool CapturesInput() const override { return Visible(); }
+    void OnPointer(const PointerEvent& event) override;
+
+    // The close button, in design space.
+    static Rect CloseButton();
+    double SecondsLeft() const;
+    const AdRequest& LastRequest() const { return m_Request; }
+
+  private:
+    enum class State { None, Loading, Loaded, Showing };
+    void Raise(AdEventKind kind, std::string message = {});
+    void Close();
+
+    Options m_Options;
+    std::function<double()> m_Now;
+    Listener m_Listener;
+    State m_State = State::None;
+    double m_LoadStarted = 0.0;
+    double m_ShowStarted = 0.0;
+    bool m_Rewarded = false;
+    bool m_PressedClose = false;
+    AdRequest m_Request;
+    std::deque<AdEvent> m_Events;
+};
+
+}  // namespace engine
