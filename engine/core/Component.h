@@ -36,7 +36,9 @@ class FieldBinder {
         } else {
             static_assert(std::is_base_of_v<Component, T>, "fields point at nodes or components");
             Component* current = ref;
-            BindComponent(name, current, [](Node& node) -> Component* { return FindOn<T>(node); });
+            BindComponent(name, current, [](Node& node) -> Component* {
+                return FindComponentOn(node, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+            });
             ref = dynamic_cast<T*>(current);
         }
     }
@@ -53,8 +55,9 @@ class FieldBinder {
                                const std::function<Component*(Node&)>& pick) = 0;
 
   private:
-    template <class T>
-    static Component* FindOn(Node& node);
+    // The first component on `node` that `accepts` takes (defined with Node,
+    // out of line, so that users of this header need not see Node).
+    static Component* FindComponentOn(Node& node, bool (*accepts)(Component*));
 };
 
 class Component {

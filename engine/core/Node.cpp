@@ -150,6 +150,13 @@ void Node::BroadcastOp(std::string_view name, bool includeInactive) {
     for (std::size_t i = 0; i < m_Children.size(); ++i) m_Children[i]->BroadcastOp(name, includeInactive);
 }
 
+Component* FieldBinder::FindComponentOn(Node& node, bool (*accepts)(Component*)) {
+    for (const auto& component : node.Components()) {
+        if (accepts(component.get())) return component.get();
+    }
+    return nullptr;
+}
+
 Scene* Node::GetScene() const {
     const Node* node = this;
     while (node->m_Parent != nullptr) node = node->m_Parent;

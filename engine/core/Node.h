@@ -114,9 +114,4 @@ class Node {
     std::vector<std::unique_ptr<Component>> m_Components;
 };
 
-template <class T>
-Component* FieldBinder::FindOn(Node& node) {
-    return node.GetComponent<T>();
-}
-
 }  // namespace engine
