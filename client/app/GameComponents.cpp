@@ -1,0 +1,64 @@
+#include "client/app/GameComponents.h"
+
+#include "client/ads/VideoRewardAds.h"
+#include "client/app/FPSSHOW.h"
+#include "client/app/FileIO.h"
+#include "client/app/GUI_ButtonDisableLink.h"
+#include "client/app/GUI_ID.h"
+#include "client/app/MessageBoxManager.h"
+#include "client/app/PanelActionManager.h"
+#include "client/app/SFXManager.h"
+#include "client/app/Stage.h"
+#include "client/dressroom/CharSlot.h"
+#include "client/dressroom/DeckListSlot.h"
+#include "client/dressroom/DeckListWindow.h"
+#include "client/dressroom/DisplayScale.h"
+#include "client/dressroom/EffectPack.h"
+#include "client/dressroom/EffectSound.h"
+#include "client/dressroom/EmptySlot.h"
+#include "client/dressroom/ItemListSlot.h"
+#include "client/dressroom/ItemSubTabSlot.h"
+#include "client/dressroom/ItemTabSlot.h"
+#include "client/dressroom/PresetSlot.h"
+#include "client/dressroom/PreviewWindow.h"
+#include "client/dressroom/SelectCharWindow.h"
+#include "client/dressroom/UIRoot.h"
+#include "client/net/DeviceID.h"
+#include "client/net/GoldPanel.h"
+#include "client/net/LoginWindow.h"
+#include "client/options/PauseWindow.h"
+#include "engine/ui/ComponentRegistry.h"
+
+namespace stylist {
+
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    registry.Register<GUI_ID>();
+    registry.Register<GUI_ButtonDisableLink>();
+    registry.Register<PanelActionManager>();
+    registry.Register<FPSSHOW>();
+    registry.Register<ItemListSlot>();
+    registry.Register<Stage>();
+    registry.Register<SFXManager>();
+    registry.Register<FileIO>();
+    registry.Register<MessageBoxManager>();
+    registry.Register<PauseWindow>();
+    registry.Register<LoginWindow>();
+    registry.Register<GoldPanel>();
+    registry.Register<DeviceID>();
+    registry.Register<CharSlot>();
+    registry.Register<EffectPack>();
+    registry.Register<EffectSound>();
+    registry.Register<PresetSlot>();
+    registry.Register<PreviewWindow>();
+    registry.Register<VideoRewardAds>();
+    registry.Register<SelectCharWindow>();
+    registry.Register<ItemTabSlot>();
+    registry.Register<ItemSubTabSlot>();
+    registry.Register<EmptySlot>();
+    registry.Register<UIRoot>();
+    registry.Register<DisplayScale>();
+    registry.Register<DeckListWindow>();
+    registry.Register<DeckListSlot>();
+}
+
+}  // namespace stylist

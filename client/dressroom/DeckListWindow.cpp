@@ -1,0 +1,175 @@
+#include "client/dressroom/DeckListWindow.h"
+
+#include <algorithm>
+
+#include "client/app/GUI_IDManager.h"
+#include "client/app/Main.h"
+#include "client/app/MessageBoxManager.h"
+#include "client/data/ErrorList.h"
+#include "client/dressroom/DeckListSlot.h"
+#include "client/dressroom/SelectCharWindow.h"
+#include "client/net/AnswerRecord.h"
+#include "client/net/PHPServerLayer.h"
+#include "client/net/UserData.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Grid.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/ScrollView.h"
+
+namespace stylist {
+
+void DeckListWindow::BindOps() {
+    ops.On("InitGUI", [this] { InitGUI(); });
+    ops.On("OpenWindow", [this] { OpenWindow(); });
+    ops.On("CloseWindow", [this] { CloseWindow(); });
+    ops.On("UpdateDeckList", [this] { UpdateDeckList(); });
+    ops.On("LoadDeck", [this] { LoadDeck(); });
+    ops.On("DeleteDeck", [this] { DeleteDeck(); });
+}
+
+void DeckListWindow::DeclareFields(engine::FieldBinder& binder) {
+    binder.Field("m_EmptyHint", m_EmptyHint);
+}
+
+void DeckListWindow::InitGUI() {
+    if (m_InitGUI) return;
+    m_InitGUI = true;
+    using M = GUI_IDManager;
+    m_MainPanel = M::FindInID<engine::Node>(kMainPanelId);
+    m_DeckCntLabel = M::FindInID<engine::Label>(kDeckCntLabelId);
+    m_UIScrollViewPanel = M::FindInID<engine::Panel>(kScrollId);
+    m_UIScrollView = M::FindInID<engine::ScrollView>(kScrollId);
+    m_Grid = M::FindInID<engine::Grid>(kGridId);
+    m_SlotPrefab = M::FindInID<engine::Node>(kPrefabId);
+    if (m_SlotPrefab != nullptr) m_SlotPrefab->SetActive(false);
+    M::SetButtonEvent(kCloseBtnId, this, "CloseWindow");
+
+    if (Main::m_PHPServerLayer != nullptr)
+        Main::m_PHPServerLayer->SetAnswerHandler(
+            "deletecostume", [this](const std::string& r, const std::string& t) { RES_deletecostume(r, t); });
+    if (MessageBoxManager* box = Main::m_MessageBoxManager) {
+        box->SetYesAction(GameMessageType::LoadDeck, [this] { LoadDeck(); });
+        box->SetYesAction(GameMessageType::DeleteDeck, [this] { DeleteDeck(); });
+    }
+}
+
+void DeckListWindow::OpenWindow() {
+    if (m_MainPanel != nullptr) m_MainPanel->SetActive(true);
+    m_isVisible = true;
+    UpdateDeckList();
+}
+
+void DeckListWindow::CloseWindow() {
+    if (m_MainPanel != nullptr) m_MainPanel->SetActive(false);
+    m_isVisible = false;
+}
+
+void DeckListWindow::ClearList() {
+    for (DeckListSlot* slot : m_SlotList) {
+        if (!slot->m_isUse) continue;
+        slot->m_isUse = false;
+        slot->node().SetActive(false);
+    }
+}
+
+DeckListSlot* DeckListWindow::GetEmptySlot() {
+    for (DeckListSlot* slot : m_SlotList) {
+        if (slot->m_isUse) continue;
+        slot->m_isUse = true;
+        slot->node().SetActive(true);
+        return slot;
+    }
+    if (m_SlotPrefab == nullptr || m_Grid == nullptr) return nullptr;
+    std::unique_ptr<engine::Node> copy = m_SlotPrefab->Clone();
+    if (auto* panel = copy->GetComponent<engine::Panel>()) panel->m_Clipping = false;
+    engine::Node& adopted = m_Grid->node().AdoptChild(std::move(copy));
+    DeckListSlot* slot = adopted.GetComponent<DeckListSlot>();
+    if (slot == nullptr) {
+        engine::LogError("saved costumes: the row template carries no DeckListSlot");
+        adopted.Destroy();
+        return nullptr;
+    }
+    slot->m_isUse = true;
+    adopted.SetActive(true);
+    m_SlotList.push_back(slot);
+    return slot;
+}
+
+void DeckListWindow::UpdateDeckList() {
+    const std::vector<DeckInfo>* decks =
+        Main::m_UserData != nullptr ? &Main::m_UserData->m_DeckList : nullptr;
+    const std::size_t count = decks != nullptr ? decks->size() : 0;
+    if (m_DeckCntLabel != nullptr) {
+        const std::string pattern =
+            Main::m_ErrorList != nullptr ? Main::m_ErrorList->GetErrorText(kTextDeckCount) : "";
+        m_DeckCntLabel->SetText(engine::Format(pattern, count));
+    }
+    if (m_EmptyHint != nullptr) m_EmptyHint->SetActive(count == 0);
+    ClearList();
+    for (std::size_t p = 0; p < count; ++p) {
+        DeckListSlot* slot = GetEmptySlot();
+        if (slot == nullptr) break;
+        slot->node().SetName(std::to_string(p));
+        slot->SetData((*decks)[p]);
+    }
+    if (m_Grid != nullptr) m_Grid->Reposition();
+    m_UpdateInvenLefeTime = kScrollResetSeconds;
+}
+
+void DeckListWindow::LoadDeck() {
+    if (Main::m_SelectCharWindow != nullptr) Main::m_SelectCharWindow->SetChar(m_LoadDeckInfo);
+    CloseWindow();
+}
+
+void DeckListWindow::DeleteDeck() {
+    StartStep(REQ_deletecostume());
+}
+
+engine::Step DeckListWindow::REQ_deletecostume() {
+    if (Main::m_PHPServerLayer == nullptr) co_return;
+    const std::string user = Main::m_UserData != nullptr ? Main::m_UserData->m_ID : std::string();
+    protocol::Record fields;
+    fields.Set("UserID", user);
+    fields.Set("DeleteCostumeIndex", std::to_string(m_DeleteDeckID));
+    co_await Main::m_PHPServerLayer->Request("deletecostume", std::move(fields));
+}
+
+void DeckListWindow::RES_deletecostume(const std::string& _Result, const std::string& _text) {
+    if (_Result == "0") {
+        if (Main::m_MessageBoxManager != nullptr)
+            Main::m_MessageBoxManager->Add_Message(GameMessageType::NorMessage, "");
+        return;
+    }
+    if (_Result != "1") return;
+    AnswerRecord::ForEach("deletecostume", _text, [](AnswerRecord& record) {
+        const int id = record.Int(1);
+        if (!record.Ok() || Main::m_UserData == nullptr) return;
+        std::vector<DeckInfo>& decks = Main::m_UserData->m_DeckList;
+        const auto found =
+            std::find_if(decks.begin(), decks.end(), [id](const DeckInfo& d) { return d.m_id == id; });
+        if (found == decks.end()) {
+            engine::LogWarning("deletecostume: no saved costume ", id, "; nothing removed");
+            return;
+        }
+        decks.erase(found);
+    });
+    UpdateDeckList();
+}
+
+void DeckListWindow::Update() {
+    const engine::Time* time = GetTime();
+    m_UpdateInvenLefeTime -= time != nullptr ? time->deltaTime : 0.0f;
+    if (m_UpdateInvenLefeTime < 0.0f) {
+        m_UpdateInvenLefeTime = kIdle;
+        if (m_UIScrollView != nullptr) {
+            m_UIScrollView->UpdateScrollbars();
+            m_UIScrollView->SetScrollValue(0.0f);
+        }
+    }
+}
+
+}  // namespace stylist

@@ -1,0 +1,32 @@
+#include "client/dressroom/ItemSubTabSlot.h"
+
+#include "client/app/Main.h"
+#include "client/data/SubCategoryTable.h"
+#include "client/dressroom/SelectCharWindow.h"
+#include "engine//ui/Sprite.h"
+#include "engine/core/Node.h"
+
+namespace stylist {
+
+void ItemSubTabSlot::BindOps() {
+    ops.On("Click", [this] { Click(); });
+}
+
+void ItemSubTabSlot::DeclareFields(engine::FieldBinder& binder) {
+    binder.Value("m_isUse", m_isUse);
+    binder.Field("m_ItemImageBackSprite", m_ItemImageBackSprite);
+    binder.Field("m_ItemImageFrontSprite", m_ItemImageFrontSprite);
+}
+
+void ItemSubTabSlot::SetData(SubCategoryTable* sca) {
+    if (sca == nullptr) return;
+    m_pSCA = sca;
+    if (m_ItemImageBackSprite != nullptr) m_ItemImageBackSprite->SetSpriteName(sca->m_BackSpriteName);
+    if (m_ItemImageFrontSprite != nullptr) m_ItemImageFrontSprite->SetSpriteName(sca->m_FrontSpriteName);
+}
+
+void ItemSubTabSlot::Click() {
+    if (Main::m_SelectCharWindow != nullptr) Main::m_SelectCharWindow->ClickSubItemTab(m_pSCA);
+}
+
+}  // namespace stylist

@@ -1,0 +1,41 @@
+#include "client/dressroom/ItemTabSlot.h"
+
+#include "client/app/Main.h"
+#include "client/data/CategoryTable.h"
+#include "client/dressroom/SelectCharWindow.h"
+#include "engine//ui/Button.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Toggle.h"
+
+namespace stylist {
+
+void ItemTabSlot::BindOps() {
+    ops.On("Click", [this] { Click(); });
+}
+
+void ItemTabSlot::DeclareFields(engine::FieldBinder& binder) {
+    binder.Value("m_isUse", m_isUse);
+    binder.Field("m_ItemImageBackSprite", m_ItemImageBackSprite);
+    binder.Field("m_ItemImageFrontSprite", m_ItemImageFrontSprite);
+    binder.Field("m_Btn", m_Btn);
+    binder.Field("m_Toggle", m_Toggle);
+}
+
+void ItemTabSlot::SetData(CategoryTable* cat) {
+    if (cat == nullptr) return;
+    m_pCAT = cat;
+    if (m_ItemImageBackSprite != nullptr) m_ItemImageBackSprite->SetSpriteName(cat->m_BackSpriteName);
+    if (m_ItemImageFrontSprite != nullptr) m_ItemImageFrontSprite->SetSpriteName(cat->m_FrontSpriteName);
+    if (m_Btn != nullptr) m_Btn->SetNormalSprite(cat->m_BackSpriteName);
+}
+
+void ItemTabSlot::Click() {
+    if (Main::m_SelectCharWindow != nullptr && Main::m_SelectCharWindow->m_isVisible)
+        Main::m_SelectCharWindow->ClickItemTab(m_pCAT);
+    // The town store lists its tabs with this class too; it takes the press by name.
+    engine::Component* store = Main::FindByClassName("TownStoreWindow");
+    if (store != nullptr && m_pCAT != nullptr) store->ops.Call("ClickItemTab", &node());
+}
+
+}  // namespace stylist

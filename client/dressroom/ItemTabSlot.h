@@ -1,0 +1,35 @@
+#pragma once
+// One category tab: its back and front pictures and the category it stands
+// for. The dressing room and the town store list their tabs with it.
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class Button;
+class Sprite;
+class Toggle;
+}  // namespace engine
+
+namespace stylist {
+
+class CategoryTable;
+
+class ItemTabSlot : public engine::Component {
+    ENGINE_COMPONENT(ItemTabSlot)
+  public:
+    bool m_isUse = false;
+    engine::Sprite* m_ItemImageBackSprite = nullptr;
+    engine::Sprite* m_ItemImageFrontSprite = nullptr;
+    engine::Button* m_Btn = nullptr;
+    // Selected state, kept by the layout's toggle group.
+    engine::Toggle* m_Toggle = nullptr;
+    CategoryTable* m_pCAT = nullptr;
+
+    void SetData(CategoryTable* cat);
+    void Click();
+
+    void BindOps() override;
+    void DeclareFields(engine::FieldBinder& binder) override;
+};
+
+}  // namespace stylist

@@ -1,0 +1,70 @@
+#pragma once
+// The preset preview: the game's ready-made looks, one per row, each with the
+// items it is made of. Pressing an item tries it on (or starts its purchase)
+// in the dressing room behind the window, as the dressing room's own list does.
+
+#include <array>
+#include <vector>
+
+#include "client/app/WidgetId.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+class Grid;
+class Node;
+class Panel;
+class ScrollView;
+}  // namespace engine
+
+namespace stylist {
+
+class CategoryTable;
+class ItemListSlot;
+class PresetSlot;
+
+class PreviewWindow : public engine::Component {
+    ENGINE_COMPONENT(PreviewWindow)
+  public:
+    static constexpr int kMainPanelId = 2900;   // the window
+    static constexpr int kCloseBtnId = 2901;    // close button
+    static constexpr int kScrollViewId = 2906;  // the preset list's clipping scroll view
+    static constexpr int kGridId = 2907;        // lays out the preset rows
+    static constexpr int kSlotPrefabId = 2999;  // preset row template
+    static constexpr std::array<WidgetId, 6> kWidgetIds{{
+        {kMainPanelId, "panel"},
+        {kCloseBtnId, "button"},
+        {kScrollViewId, "panel"},
+        {kScrollViewId, "scroll"},
+        {kGridId, "grid"},
+        {kSlotPrefabId, "PresetSlot"},
+    }};
+    // Idle value of the scroll-reset countdown.
+    static constexpr float kIdle = 1e9f;
+    // Delay from a refill to the scroll reset.
+    static constexpr float kScrollResetDelay = 0.1f;
+
+    bool m_isVisible = false;
+    engine::Node* m_MainPanel = nullptr;
+    engine::Panel* m_UIScrollViewPanel = nullptr;
+    engine::ScrollView* m_UIScrollView = nullptr;
+    engine::Grid* m_Grid = nullptr;
+    engine::Node* m_SlotPrefab = nullptr;
+    std::vector<PresetSlot*> m_SlotList;
+    CategoryTable* m_pLastCAT = nullptr;
+    ItemListSlot* m_CurSelectedItemSlot = nullptr;
+    bool m_InitGUI = false;
+    float m_UpdateInvenLefeTime = kIdle;
+
+    void InitGUI();
+    void OpenWindow();
+    void CloseWindow();
+    void UpdateItemList();
+
+    void ClearList();
+    PresetSlot* GetEmptySlot();
+
+    void BindOps() override;
+    void Update() override;
+};
+
+}  // namespace stylist

@@ -1,0 +1,246 @@
+#pragma once
+// The dressing room, the game's home screen: the heroine in the middle
+// wearing the current outfit, the category tabs, sub-category tabs and item
+// grid to dress her, the buttons to every other screen, and four clocks (job,
+// contest entry lock, vote lock, wall clock). Owns the current outfit and the
+// three pooled lists, the ownership check and the buy, video-bonus, save and
+// contest-entry requests.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "client/app/WidgetId.h"
+#include "client/dressroom/DeckInfo.h"
+#include "engine/core/Component.h"
+#include "engine/core/Step.h"
+
+namespace engine {
+class Grid;
+class Label;
+class Node;
+class Panel;
+class ScrollView;
+}  // namespace engine
+
+namespace stylist {
+
+class CategoryTable;
+class CharSlot;
+class ItemListSlot;
+class ItemSubTabSlot;
+class ItemTabSlot;
+class ItemTable;
+class SubCategoryTable;
+class UIRoot;
+
+class SelectCharWindow : public engine::Component {
+    ENGINE_COMPONENT(SelectCharWindow)
+  public:
+    static constexpr int kMainPanelId = 700;          // the window
+    static constexpr int kTabScrollId = 701;          // category tab list (clipping panel + scroll view)
+    static constexpr int kTabGridId = 702;            // lays out the category tabs
+    static constexpr int kTabPrefabId = 703;          // category tab template
+    static constexpr int kItemScrollId = 710;         // item list (clipping panel + scroll view)
+    static constexpr int kItemGridId = 711;           // lays out the item slots
+    static constexpr int kItemPrefabId = 712;         // item slot template
+    static constexpr int kCharSlotId = 713;           // the heroine
+    static constexpr int kDeckBtnId = 720;            // saved-costume list
+    static constexpr int kSaveBtnId = 721;            // save the outfit
+    static constexpr int kContestBtnId = 722;         // bound to a name the window lacks
+    static constexpr int kContestRankingBtnId = 723;  // contest ranking
+    static constexpr int kUploadContestBtnId = 724;   // enter the contest
+    static constexpr int kCaptureBtnId = 725;         // picture of the heroine
+    static constexpr int kUIRootId = 726;             // the controls hidden while capturing
+    static constexpr int kAdsBtnId = 727;             // free-jewel video
+    static constexpr int kAlbaBtnId = 729;            // job list
+    static constexpr int kDateBtnId = 730;            // does nothing
+    static constexpr int kLeftTimeLabelId = 731;      // job clock
+    static constexpr int kHelpBtnId = 732;            // tutorial
+    static constexpr int kOptionBtnId = 733;          // options
+    static constexpr int kRealTimeLabelId = 734;      // wall clock
+    static constexpr int kTownBtnId = 735;            // town
+    static constexpr int kColorScrollId = 741;        // sub-category tab list
+    static constexpr int kColorGridId = 742;          // lays out the sub-category tabs
+    static constexpr int kColorPrefabId = 743;        // sub-category tab template
+    static constexpr int kLeftScrollId = 751;         // second tab list, never filled
+    static constexpr int kLeftGridId = 752;           // its grid
+    static constexpr int kLeftPrefabId = 753;         // its template
+    static constexpr int kResetBtnId = 760;           // back to the default outfit
+    static constexpr int kTalkRootId = 761;           // the talk box
+    static constexpr int kTalkBtnId = 762;            // toggles the talk box
+    static constexpr int kPreviewBtnId = 763;         // preset preview
+    static constexpr int kVoteBtnId = 764;            // contest voting
+    static constexpr int kMailBtnId = 765;            // mailbox
+    static constexpr std::array<WidgetId, 23> kWidgetIds{{
+        {kMainPanelId, "node"},      {kTabScrollId, "panel"},       {kTabScrollId, "scroll"},
+        {kTabGridId, "grid"},        {kTabPrefabId, "ItemTabSlot"}, {kItemScrollId, "panel"},
+        {kItemScrollId, "scroll"},   {kItemGridId, "grid"},         {kItemPrefabId, "ItemListSlot"},
+        {kCharSlotId, "CharSlot"},   {kUIRootId, "node"},           {kAdsBtnId, "button"},
+        {kLeftTimeLabelId, "label"}, {kRealTimeLabelId, "label"},   {kColorScrollId, "panel"},
+        {kColorScrollId, "scroll"},  {kColorGridId, "grid"},        {kColorPrefabId, "ItemSubTabSlot"},
+        {kTalkRootId, "node"},       {kTalkBtnId, "button"},        {kResetBtnId, "button"},
+        {kVoteBtnId, "button"},      {kMailBtnId, "button"},
+    }};
+
+    // Player texts by code.
+    static constexpr int kTextSaveAsk = 102;
+    static constexpr int kTextDeckFull = 103;
+    static constexpr int kTextSaved = 104;
+    static constexpr int kTextUploaded = 105;
+    static constexpr int kTextNoJewel = 108;
+    static constexpr int kTextBuyAsk = 109;
+    static constexpr int kTextUploadAsk = 111;
+    static constexpr int kTextAlbaDone = 115;
+    static constexpr int kTextUploadRefused = 116;
+    static constexpr int kTextAdsPaid = 118;
+    static constexpr int kTextEventItem = 121;
+    static constexpr int kTextAlbaItem = 122;
+    static constexpr int kTextAdsAsk = 125;
+    static constexpr int kTextBuyAdsAsk = 127;
+    static constexpr int kTextVoteAdsAsk = 20023;
+
+    static constexpr int kMaxDeckCount = 60;
+    static constexpr int kFirstCategoryIndex = 2;  // the tab selected at every opening
+    static constexpr float kIdle = 1e9f;
+    static constexpr float kScrollResetSeconds = 0.1f;
+    static constexpr float kColorRefreshSeconds = 1.5f;
+    static constexpr float kCaptureWaitSeconds = 0.15f;
+    static constexpr const char* kCostumeStateFile = "CurCostumeState";
+
+    bool m_InitGUI = false;
+    bool m_isVisible = false;
+    engine::Node* m_MainPanel = nullptr;
+    CharSlot* m_CharSlot = nullptr;
+    CategoryTable* m_pCurCAT = nullptr;
+    SubCategoryTable* m_pCurSCA = nullptr;
+    DeckInfo m_CurDeckInfo;
+
+    engine::Panel* m_UIScrollViewPanel_R = nullptr;
+    engine::ScrollView* m_UIScrollView_R = nullptr;
+    engine::Grid* m_Grid_R = nullptr;
+    engine::Node* m_SlotPrefab_R = nullptr;
+    std::vector<ItemTabSlot*> m_SlotList_R;
+    float m_UpdateInvenLefeTime_R = kIdle;
+
+    engine::Panel* m_UIScrollViewPanel_L = nullptr;
+    engine::ScrollView* m_UIScrollView_L = nullptr;
+    engine::Grid* m_Grid_L = nullptr;
+    engine::Node* m_SlotPrefab_L = nullptr;
+    std::vector<ItemTabSlot*> m_SlotList_L;
+    float m_UpdateInvenLefeTime_L = kIdle;
+
+    engine::Panel* m_UIScrollViewPanel_Color = nullptr;
+    engine::ScrollView* m_UIScrollView_Color = nullptr;
+    engine::Grid* m_Grid_Color = nullptr;
+    engine::Node* m_SlotPrefab_Color = nullptr;
+    std::vector<ItemSubTabSlot*> m_SlotList_Color;
+    float m_UpdateInvenLefeTime_Color = kIdle;
+
+    engine::Panel* m_UIScrollViewPanel2 = nullptr;
+    engine::ScrollView* m_UIScrollView2 = nullptr;
+    engine::Grid* m_Grid2 = nullptr;
+    engine::Node* m_SlotPrefab2 = nullptr;
+    std::vector<ItemListSlot*> m_SlotList2;
+    float m_UpdateInvenLefeTime2 = kIdle;
+
+    std::array<int, DeckInfo::kSlotCount> m_iDefaultIndex{};
+    engine::Node* m_UIRoot = nullptr;
+    ItemTable* m_pBuyItemTable = nullptr;
+    engine::Node* m_AdsBtnRoot = nullptr;
+    engine::Label* m_LeftTimeLabel = nullptr;
+    float fUpdateAlbaTime = 0.0f;
+    float fUpdateRealTime = 0.0f;
+    engine::Label* m_RealTimeLabel = nullptr;
+    std::array<ItemListSlot*, DeckInfo::kSlotCount> m_LastClickItemSlot{};
+    engine::Node* m_TalkRoot = nullptr;
+    engine::Node* m_EmptySlot = nullptr;
+    UIRoot* m_UIRoot2 = nullptr;
+    engine::Label* m_UploadLockLeftTimeLabel = nullptr;
+    float fUpdateUploadTime = 0.0f;
+    engine::Label* m_VoteLockLeftTimeLabel = nullptr;
+    float fUpdateVoteTime = 0.0f;
+    bool m_isShowTalkBox = false;
+    bool m_FirstOpen = true;
+    bool m_UpdateColorTabFirstTime = true;
+    bool m_FirstColorTabOpen = true;
+
+    // Life cycle.
+    void InitGUI();
+    void OpenWindow();
+    void CloseWindow();
+
+    // Button handlers.
+    void ClickDeckBtn();
+    void ClickSaveBtn();
+    void ClickSaveDeck();
+    void ClickContestRankingBtn();
+    void ClickUploadContestBtn();
+    void ClickCaptureBtn();
+    void ClickShowAdsBtn();
+    void ClickAlbaBtn();
+    void ClickDateBtn() {}
+    void ClickHelpBtn();
+    void ClickOptionBtn();
+    void ClickTown();
+    void ClickResetBtn();
+    void ClickTalkBtn();
+    void ClickPreviewBtn();
+    void ClickVote();
+    void ClickMail();
+
+    // The outfit.
+    void SetChar(const DeckInfo& deck);
+    void ClickItem(ItemTable* item);
+    std::string GetCurDeckString() const;
+    void SaveCurCostumeState();
+    void LoadCurCostumeStateFile();
+    // The ownership check before a try-on: true when the item may be worn now;
+    // otherwise its message or confirmation is queued.
+    bool CheckBuyState(ItemTable& item);
+
+    // The lists.
+    void UpdateItemTabList_R();
+    void ClickItemTab(CategoryTable* cat);
+    void UpdateColorTabList();
+    void ClickSubItemTab(SubCategoryTable* sca);
+    void UpdateItemList();
+    void ClearList_R();
+    ItemTabSlot* GetEmptySlot_R();
+    void ClearList_Color();
+    ItemSubTabSlot* GetEmptySlot_Color();
+    void ClearList2();
+    ItemListSlot* GetEmptySlot2();
+    // The check mark of an item slot against the current outfit (the slot's
+    // refill calls it while the window is open).
+    void UpdateCheckMark(ItemListSlot& slot);
+
+    // Requests and answers.
+    engine::Step REQ_buyitem();
+    engine::Step REQ_adsreward();
+    engine::Step REQ_savecostume();
+    engine::Step REQ_uploadcontest();
+    void RES_buyitem(const std::string& _Result, const std::string& _text);
+    void RES_adsreward(const std::string& _Result, const std::string& _text);
+    void RES_savecostume(const std::string& _Result, const std::string& _text);
+    void RES_uploadcontest(const std::string& _Result, const std::string& _text);
+
+    // The four clocks' texts (shared with tests).
+    static std::string LeftTimeText(std::int64_t seconds);
+    static std::string RealTimeText(double serverTime);
+
+    void BindOps() override;
+    void DeclareFields(engine::FieldBinder& binder) override;
+    void Update() override;
+
+  private:
+    engine::Step Capture();
+    void UpdateClocks(float dt);
+    void UpdateLockLabel(engine::Label* label, std::int64_t endTime);
+    void ConnectOtherParts();
+    // The costume slot a tab edits: the current category's m_Index, or -1.
+    int CurSlot() const;
+};
+
+}  // namespace stylist

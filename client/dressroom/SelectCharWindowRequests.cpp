@@ -1,0 +1,168 @@
+// The dressing room's requests and their answers: buying an item, the video
+// bonus, saving the outfit and entering it in the contest.
+
+#include <string>
+
+#include "client/app/Main.h"
+#include "client/app/MessageBoxManager.h"
+#include "client/data/ErrorList.h"
+#include "client/data/GameTableManager.h"
+#include "client/data/ItemTable.h"
+#include "client/dressroom/ItemListSlot.h"
+#include "client/dressroom/PreviewWindow.h"
+#include "client/dressroom/SelectCharWindow.h"
+#include "client/net/AnswerRecord.h"
+#include "client/net/GoldPanel.h"
+#include "client/net/PHPServerLayer.h"
+#include "client/net/UserData.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+
+namespace stylist {
+namespace {
+
+constexpr const char* kResultOk = "1";
+constexpr const char* kResultEmpty = "0";
+constexpr const char* kResultRefused = "2";
+
+void Queue(GameMessageType type, std::string text) {
+    if (Main::m_MessageBoxManager != nullptr)
+        Main::m_MessageBoxManager->Add_Message(type, std::move(text), -1);
+}
+
+std::string Text(int code) {
+    return Main::m_ErrorList != nullptr ? Main::m_ErrorList->GetErrorText(code) : std::string();
+}
+
+std::string UserId() {
+    return Main::m_UserData != nullptr ? Main::m_UserData->m_ID : std::string();
+}
+
+}  // namespace
+
+engine::Step SelectCharWindow::REQ_buyitem() {
+    if (Main::m_PHPServerLayer == nullptr) co_return;
+    if (m_pBuyItemTable == nullptr) {
+        engine::LogWarning("dressing room: buyitem with no item chosen; nothing is sent");
+        co_return;
+    }
+    // The item is read when the record is built, after any wait for the link.
+    co_await engine::WaitUntil([] { return !Main::m_PHPServerLayer->isSending(); });
+    const int index = m_pBuyItemTable->index;
+    protocol::Record fields;
+    fields.Set("UserID", UserId());
+    fields.Set("BuyItemIndex", std::to_string(index));
+    co_await Main::m_PHPServerLayer->Request("buyitem", std::move(fields));
+}
+
+engine::Step SelectCharWindow::REQ_adsreward() {
+    if (Main::m_PHPServerLayer == nullptr) co_return;
+    protocol::Record fields;
+    fields.Set("UserID", UserId());
+    co_await Main::m_PHPServerLayer->Request("adsreward", std::move(fields));
+}
+
+engine::Step SelectCharWindow::REQ_savecostume() {
+    if (Main::m_PHPServerLayer == nullptr) co_return;
+    co_await engine::WaitUntil([] { return !Main::m_PHPServerLayer->isSending(); });
+    protocol::Record fields;
+    fields.Set("UserID", UserId());
+    fields.Set("CostumeIndex", GetCurDeckString());
+    co_await Main::m_PHPServerLayer->Request("savecostume", std::move(fields));
+}
+
+engine::Step SelectCharWindow::REQ_uploadcontest() {
+    if (Main::m_PHPServerLayer == nullptr) co_return;
+    co_await engine::WaitUntil([] { return !Main::m_PHPServerLayer->isSending(); });
+    protocol::Record fields;
+    fields.Set("UserID", UserId());
+    fields.Set("UserNickName", Main::m_UserData != nullptr ? Main::m_UserData->m_NickName : std::string());
+    fields.Set("CostumeIndex", GetCurDeckString());
+    co_await Main::m_PHPServerLayer->Request("uploadcontest", std::move(fields));
+}
+
+void SelectCharWindow::RES_buyitem(const std::string& _Result, const std::string& _text) {
+    if (_Result == kResultEmpty) {
+        Queue(GameMessageType::NorMessage, "");
+        return;
+    }
+    if (_Result != kResultOk) return;
+    AnswerRecord::ForEach("buyitem", _text, [](AnswerRecord& record) {
+        const int index = record.Int(0);
+        const std::int64_t jewels = record.Int64(1);
+        if (!record.Ok()) return;
+        ItemTable* item =
+            Main::m_GameTableManager != nullptr ? Main::m_GameTableManager->Find_ITM_Table(index) : nullptr;
+        if (item == nullptr) {
+            engine::LogWarning("buyitem: item ", index, " is not in the item table; record skipped");
+            return;
+        }
+        item->m_isBuy = 1;
+        PreviewWindow* preview = Main::m_PreviewWindow;
+        if (preview == nullptr || !preview->m_isVisible) {
+            if (item->m_pItemListSlot != nullptr) item->m_pItemListSlot->SetData(item);
+        } else if (preview->m_CurSelectedItemSlot != nullptr) {
+            preview->m_CurSelectedItemSlot->UpdateSelf();
+        }
+        if (Main::m_UserData != nullptr) Main::m_UserData->SetJewel(jewels);
+        if (Main::m_GoldPanel != nullptr) Main::m_GoldPanel->UpdatePoint();
+    });
+}
+
+void SelectCharWindow::RES_adsreward(const std::string& _Result, const std::string& _text) {
+    if (_Result == kResultEmpty) {
+        Queue(GameMessageType::NorMessage, "");
+        return;
+    }
+    if (_Result != kResultOk) return;
+    AnswerRecord::ForEach("adsreward", _text, [](AnswerRecord& record) {
+        const int paid = record.Int(0);
+        const std::int64_t jewels = record.Int64(1);
+        if (!record.Ok()) return;
+        if (Main::m_UserData != nullptr) Main::m_UserData->SetJewel(jewels);
+        Queue(GameMessageType::NorMessage, engine::Format(Text(kTextAdsPaid), paid));
+    });
+}
+
+void SelectCharWindow::RES_savecostume(const std::string& _Result, const std::string& _text) {
+    if (_Result == kResultEmpty) {
+        Queue(GameMessageType::NorMessage, "");
+        return;
+    }
+    if (_Result != kResultOk) return;
+    AnswerRecord::ForEach("savecostume", _text, [](AnswerRecord& record) {
+        DeckInfo deck;
+        deck.m_id = record.Int(1);
+        const std::string costume = record.Text(2);
+        if (!record.Ok()) return;
+        std::vector<int> slots;
+        if (!GameTableManager::DotSplit(slots, costume)) {
+            engine::LogWarning("savecostume: costume ", deck.m_id,
+                               " is not a list of integers; record skipped");
+            return;
+        }
+        deck.m_CostumeIndex = std::move(slots);
+        if (Main::m_UserData != nullptr) Main::m_UserData->m_DeckList.push_back(std::move(deck));
+        Queue(GameMessageType::NorMessage, Text(kTextSaved));
+    });
+}
+
+void SelectCharWindow::RES_uploadcontest(const std::string& _Result, const std::string& _text) {
+    if (_Result == kResultEmpty) {
+        Queue(GameMessageType::NorMessage, "");
+        return;
+    }
+    if (_Result == kResultRefused) {
+        Queue(GameMessageType::NorMessage, Text(kTextUploadRefused));
+        return;
+    }
+    if (_Result != kResultOk) return;
+    AnswerRecord::ForEach("uploadcontest", _text, [](AnswerRecord& record) {
+        const int lockEnd = record.Int(2);
+        if (!record.Ok()) return;
+        if (Main::m_UserData != nullptr) Main::m_UserData->m_UploadLockEndTime = lockEnd;
+        Queue(GameMessageType::NorMessage, Text(kTextUploaded));
+    });
+}
+
+}  // namespace stylist

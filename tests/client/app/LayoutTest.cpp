@@ -1,0 +1,89 @@
+// The shipped layout against the ids every window asks for, and a broken
+// layout refusing to start.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <span>
+
+#include "client/app/GUI_IDManager.h"
+#include "client/app/MessageBoxManager.h"
+#include "client/app/WidgetId.h"
+#include "client/data/ErrorList.h"
+#include "client/dressroom/DeckListWindow.h"
+#include "client/dressroom/PreviewWindow.h"
+#include "client/dressroom/SelectCharWindow.h"
+#include "client/net/GoldPanel.h"
+#include "client/net/LoginWindow.h"
+#include "client/net/PHPServerLayer.h"
+#include "client/options/PauseWindow.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/WidgetKinds.h"
+#include "tests/client/app/ClientFixture.h"
+
+namespace stylist {
+namespace {
+
+struct WindowIds {
+    const char* window;
+    std::span<const WidgetId> ids;
+};
+
+// Every window's id list; a new window adds its line.
+const WindowIds kWindows[] = {
+    {"MessageBoxManager", MessageBoxManager::kWidgetIds},
+    {"PauseWindow", PauseWindow::kWidgetIds},
+    {"LoginWindow", LoginWindow::kWidgetIds},
+    {"GoldPanel", GoldPanel::kWidgetIds},
+    {"PHPServerLayer", PHPServerLayer::kWidgetIds},
+    {"SelectCharWindow", SelectCharWindow::kWidgetIds},
+    {"DeckListWindow", DeckListWindow::kWidgetIds},
+    {"PreviewWindow", PreviewWindow::kWidgetIds},
+};
+
+TEST(LayoutTest, EveryWindowFindsItsWidgetsWithTheKindItAsksFor) {
+    test::TempFolder data;
+    test::TestClient client(data);
+    ASSERT_TRUE(client.Build());
+    for (const WindowIds& window : kWindows) {
+        std::vector<engine::WidgetIdExpectation> expected;
+        for (const WidgetId& id : window.ids) expected.push_back({id.id, std::string(id.kind)});
+        const std::vector<std::string> problems = engine::CheckWidgetIds(
+            expected, [](int id) -> const engine::Node* { return GUI_IDManager::FindNode(id); });
+        for (const std::string& problem : problems) ADD_FAILURE() << window.window << ": " << problem;
+    }
+    EXPECT_NE(GUI_IDManager::FindNode(8900), nullptr) << "the loading panel";
+}
+
+TEST(LayoutTest, FixedTextIdsAreLabelsAndNoIdIsUsedTwice) {
+    test::TempFolder data;
+    test::TestClient client(data);
+    ASSERT_TRUE(client.Build());
+    std::vector<GUI_ID*> all;
+    client.scene->UiRoot()->GetComponentsInChildren(all, true);
+    std::set<int> seen;
+    for (GUI_ID* id : all) {
+        if (id->m_ID == GUI_ID::kNoId) continue;
+        EXPECT_TRUE(seen.insert(id->m_ID).second) << "id " << id->m_ID << " is used twice";
+        if (id->m_ID >= ErrorList::kFirstLabelCode && id->m_ID <= ErrorList::kLastLabelCode) {
+            EXPECT_NE(id->node().GetComponent<engine::Label>(), nullptr) << "text id " << id->m_ID;
+        }
+    }
+}
+
+TEST(LayoutTest, ABrokenLayoutStopsTheGameWithTheFileAndNode) {
+    test::TempFolder data;
+    test::TempFolder layout;
+    layout.Write("broken.json", R"json({"parent": "UI Root (2D)",
+        "nodes": [{"name": "Box", "kind": "label", "fontSize": "big"}]})json");
+    test::TestClient client(data);
+    client.scene->m_LayoutFolder = layout.Path();
+    std::string error;
+    EXPECT_FALSE(client.scene->Build(&error));
+    EXPECT_NE(error.find("broken.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("Box"), std::string::npos) << error;
+    EXPECT_EQ(client.scene->UiRoot(), nullptr);
+}
+
+}  // namespace
+}  // namespace stylist

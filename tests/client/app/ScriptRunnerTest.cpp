@@ -1,0 +1,121 @@
+// The automation language in process, over the real scene.
+
+#include <gtest/gtest.h>
+
+#include "client/app/GUI_IDManager.h"
+#include "client/app/Main.h"
+#include "client/app/ScriptRunner.h"
+#include "client/options/PauseWindow.h"
+#include "engine/ui/Button.h"
+#include "tests/client/app/ClientFixture.h"
+
+namespace stylist {
+namespace {
+
+class ScriptRunnerTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(m_Client.Build()); }
+
+    int Run(const std::string& script) {
+        ScriptRunner runner(*m_Client.app, *m_Client.scene);
+        m_Report.clear();
+        return runner.RunText(script, "test.script", &m_Report);
+    }
+
+    test::TempFolder m_Data;
+    test::TestClient m_Client{m_Data};
+    std::string m_Report;
+};
+
+TEST_F(ScriptRunnerTest, DrivesTheGameToQuit) {
+    EXPECT_EQ(Run("# open the options\n"
+                  "\n"
+                  "frames 2\n"
+                  "wait-state TITLE 5\n"
+                  "expect-state TITLE\n"
+                  "expect-hidden 2200\n"
+                  "call PauseWindow OpenWindow\n"
+                  "expect-visible 2200\n"
+                  "expect-text 20320 Options\n"
+                  "press 2203\n"
+                  "wait 0.5\n"
+                  "press 2201\n"
+                  "expect-hidden 2200\n"
+                  "quit\n"
+                  "expect-state NONE\n"),
+              0)
+        << m_Report;
+    EXPECT_EQ(m_Data.Read("OptionState"), "0,1\n");
+    EXPECT_NEAR(m_Client.app->GetTime().time, 2.0 / 30.0 + 0.5, 1e-6);
+}
+
+TEST_F(ScriptRunnerTest, AFailingLineIsNamedWithWhatWasFound) {
+    struct Case {
+        std::string script;
+        std::string found;
+    };
+    const Case cases[] = {
+        {"frames 1\nexpect-state PLAYING\nquit\n", "the state is"},
+        {"fly away\n", "unknown command 'fly'"},
+        {"press 2202\n", "is hidden"},
+        {"press 123456\n", "no widget has id 123456"},
+        {"press abc\n", "not a widget id"},
+        {"call PauseWindow OpenWindow\npress 20320\n", "not a button"},
+        {"call NoSuchWindow OpenWindow\n", "no NoSuchWindow is registered"},
+        {"call PauseWindow Fly\n", "no operation 'Fly'"},
+        {"wait soon\n", "not a number of seconds"},
+        {"expect-text 20320 Settings\n", "shows 'Options'"},
+        {"expect-state SLEEPING\n", "not a game-room state"},
+        {"press-child 2200 99\n", "children"},
+        {"press-path Nowhere/Button\n", "no node"},
+        {"screenshot shot.png\n", "no renderer"},
+        {"type 20320 hello\n", "not a text input"},
+        {"frames 1\n", "without 'quit'"},
+        {"wait-state PLAYING 0.1\n", "still TITLE"},
+        {"wait-visible 400 0.1\n", "still hidden"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(Run(c.script), 0) << c.script;
+        EXPECT_NE(m_Report.find(c.found), std::string::npos) << c.script << " -> " << m_Report;
+        EXPECT_NE(m_Report.find("test.script:"), std::string::npos) << m_Report;
+    }
+    Run("frames 1\n\n# comment\n  expect-state PLAYING  \nquit\n");
+    EXPECT_NE(m_Report.find("test.script:4: 'expect-state PLAYING' failed"), std::string::npos) << m_Report;
+}
+
+TEST_F(ScriptRunnerTest, DisabledButtonsAndChildrenAndPaths) {
+    m_Client.app->RunFrames(1);
+    Main::m_PauseWindow->OpenWindow();
+    auto* name = GUI_IDManager::FindInID<engine::Button>(PauseWindow::kChangeNameBtnId);
+    name->SetEnabled(false);
+    EXPECT_NE(Run("press 2204\n"), 0);
+    EXPECT_NE(m_Report.find("disabled"), std::string::npos) << m_Report;
+    name->SetEnabled(true);
+
+    // The panel's shown children: Dim, Frame, Header, Close ... the 4th (3) is the close button.
+    EXPECT_EQ(Run("press-child 2200 3\nexpect-hidden 2200\nquit\n"), 0) << m_Report;
+    Main::m_PauseWindow->OpenWindow();
+    const std::string closePath = GUI_IDManager::FindNode(2201)->PathFrom(*m_Client.scene->UiRoot());
+    EXPECT_EQ(Run("press-path " + closePath + "\nexpect-hidden 2200\nquit\n"), 0) << m_Report;
+}
+
+TEST_F(ScriptRunnerTest, TheGameEndingItselfEndsTheRunWell) {
+    m_Client.app->RunFrames(1);
+    EXPECT_EQ(Run("call MessageBoxManager MsgAddExitGame\nframes 1\npress 401\nexpect-state NONE\n"), 0)
+        << m_Report;
+    EXPECT_TRUE(m_Client.appControl->QuitRequested());
+}
+
+TEST_F(ScriptRunnerTest, NewCommandsJoin) {
+    ScriptRunner runner(*m_Client.app, *m_Client.scene);
+    int seen = 0;
+    runner.AddCommand("count", [&seen](ScriptRunner&, std::string_view args) {
+        seen += static_cast<int>(args.size());
+        return ScriptRunner::Outcome::Done();
+    });
+    EXPECT_EQ(runner.RunText("count abc\nquit\n", "extra", &m_Report), 0) << m_Report;
+    EXPECT_EQ(seen, 3);
+}
+
+}  // namespace
+}  // namespace stylist

@@ -1,0 +1,158 @@
+// The rewarded-video manager over the headless advertising service: requests
+// by language and test switch, no video ready, closed early, rewarded for
+// each purpose, and the message box's Yes mapping.
+
+#include <gtest/gtest.h>
+
+#include "client/ads/VideoRewardAds.h"
+#include "client/app/Main.h"
+#include "client/app/MessageBoxManager.h"
+#include "client/data/ErrorList.h"
+#include "client/net/UserData.h"
+#include "engine/backends/headless/ScriptedRewardedAds.h"
+#include "engine/core/Log.h"
+#include "tests/client/app/ClientFixture.h"
+
+namespace stylist {
+namespace {
+
+constexpr const char* kSettings = R"({"ads": {"app_id": "app-1", "sample_unit_id": "sample-unit",
+  "live_unit_id": "live-unit", "test_mode": true, "test_device_id": "dev-7"}})";
+
+class VideoRewardAdsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        client = std::make_unique<test::TestClient>(data, kSettings);
+        ASSERT_TRUE(client->Build());
+        service = dynamic_cast<engine::ScriptedRewardedAds*>(client->app->GetPlatform().ads.get());
+        ASSERT_NE(service, nullptr);
+        client->app->RunFrames(1);
+        ads = Main::m_VideoRewardAds;
+        ASSERT_NE(ads, nullptr);
+        Main::m_ErrorList->Load_ErrorListFile("GameTable/ErrorList", UserData::kEnglish);
+        // Each purpose's payout, counted.
+        ads->m_OnAlbaReward = [this]() -> engine::Step {
+            ++paid[0];
+            co_return;
+        };
+        ads->m_OnLobbyReward = [this]() -> engine::Step {
+            ++paid[1];
+            co_return;
+        };
+        ads->m_OnBuyItem = [this]() -> engine::Step {
+            ++paid[2];
+            co_return;
+        };
+        ads->m_OnVoteAds = [this] { ++paid[3]; };
+    }
+
+    // Every message queued or on screen, oldest first.
+    std::vector<YesNoWindowElement> Messages() const {
+        std::vector<YesNoWindowElement> all;
+        MessageBoxManager* box = Main::m_MessageBoxManager;
+        if (box->isShow) all.push_back(box->m_CurWindowInfo);
+        all.insert(all.end(), box->m_YesNoWindows.begin(), box->m_YesNoWindows.end());
+        return all;
+    }
+
+    test::TempFolder data;
+    std::unique_ptr<test::TestClient> client;
+    engine::ScriptedRewardedAds* service = nullptr;
+    VideoRewardAds* ads = nullptr;
+    int paid[4] = {0, 0, 0, 0};
+};
+
+TEST_F(VideoRewardAdsTest, StartInitialisesAndRequestsByLanguageAndTestSwitch) {
+    EXPECT_EQ(service->AppId(), "app-1");
+    ASSERT_EQ(service->Loads().size(), 1u);
+    // An English device: child-directed, no test devices, the sample unit in test mode.
+    EXPECT_TRUE(service->Loads()[0].request.childDirected);
+    EXPECT_TRUE(service->Loads()[0].request.testDevices.empty());
+    EXPECT_EQ(service->Loads()[0].adUnitId, "sample-unit");
+
+    Main::m_UserData->m_SelectedLanguageIndex = UserData::kKorean;
+    ads->isTest = false;
+    ads->LoadAd();
+    const engine::AdRequest& korean = service->Loads().back().request;
+    EXPECT_FALSE(korean.childDirected);
+    EXPECT_EQ(korean.testDevices, (std::vector<std::string>{engine::kAdsSimulatorDevice, "dev-7"}));
+    EXPECT_EQ(service->Loads().back().adUnitId, "live-unit");
+}
+
+TEST_F(VideoRewardAdsTest, NoVideoReadyShowsMessage117AndLoadsAgain) {
+    // The video loaded at start is watched (closed early); the next load fails.
+    client->app->RunFrames(2);
+    service->loadSucceeds = false;
+    service->outcome = engine::ScriptedRewardedAds::Outcome::ClosedEarly;
+    ads->ShowRewardAds(AdsType::AlbaReward);
+    client->app->RunFrames(10);
+    ASSERT_FALSE(ads->isRewardAdsLoaded());
+    const std::size_t loads = service->Loads().size();
+    ads->ShowRewardAds(AdsType::LobbyReward);
+    ads->ShowRewardAds(AdsType::BuyItem);
+    EXPECT_EQ(ads->m_AdsType, AdsType::BuyItem);
+    EXPECT_EQ(service->Loads().size(), loads + 2);
+    EXPECT_EQ(service->ShowCount(), 1);
+    const std::vector<YesNoWindowElement> messages = Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    for (const YesNoWindowElement& message : messages) {
+        EXPECT_EQ(message.WindowType, GameMessageType::NorMessage);
+        EXPECT_EQ(message.exp, Main::m_ErrorList->GetErrorText(117));
+        EXPECT_EQ(message.m_ShowItemIndex, -1);
+    }
+    EXPECT_FALSE(messages[0].exp.empty());
+    client->app->RunFrames(10);
+    EXPECT_EQ(paid[0] + paid[1] + paid[2], 0);
+}
+
+TEST_F(VideoRewardAdsTest, ClosedEarlyPaysNothingAndLoadsTheNextVideo) {
+    client->app->RunFrames(2);
+    ASSERT_TRUE(ads->isRewardAdsLoaded());
+    service->outcome = engine::ScriptedRewardedAds::Outcome::ClosedEarly;
+    const std::size_t loads = service->Loads().size();
+    engine::ScopedLogCapture log;
+    ads->ShowRewardAds(AdsType::LobbyReward);
+    client->app->RunFrames(10);
+    EXPECT_EQ(service->ShowCount(), 1);
+    EXPECT_EQ(paid[1], 0);
+    EXPECT_TRUE(log.Contains("OnAdClosed"));
+    EXPECT_FALSE(log.Contains("OnAdRewarded"));
+    EXPECT_EQ(service->Loads().size(), loads + 1);
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(VideoRewardAdsTest, RewardPaysThePurposeOnce) {
+    const AdsType purposes[] = {AdsType::AlbaReward, AdsType::LobbyReward, AdsType::BuyItem,
+                                AdsType::VoteAds};
+    for (int p = 0; p < 4; ++p) {
+        client->app->RunFrames(3);
+        ASSERT_TRUE(ads->isRewardAdsLoaded()) << p;
+        ads->ShowRewardAds(purposes[p]);
+        client->app->RunFrames(10);
+        for (int q = 0; q < 4; ++q)
+            EXPECT_EQ(paid[q], q <= p ? 1 : 0) << "after purpose " << p << ", payout " << q;
+    }
+}
+
+TEST_F(VideoRewardAdsTest, MessageBoxYesShowsTheVideoForItsKind) {
+    client->app->RunFrames(2);
+    const std::pair<GameMessageType, AdsType> kinds[] = {
+        {GameMessageType::AlbaAdsX2Reward, AdsType::AlbaReward},
+        {GameMessageType::ShowRewardAds, AdsType::LobbyReward},
+        {GameMessageType::BuyItemAds, AdsType::BuyItem},
+        {GameMessageType::VoteAds, AdsType::VoteAds},
+    };
+    for (auto [kind, purpose] : kinds) {
+        Main::m_MessageBoxManager->Add_Message(kind, "?", -1);
+        client->app->RunFrames(1);
+        ASSERT_TRUE(Main::m_MessageBoxManager->isShow);
+        Main::m_MessageBoxManager->ClickYes();
+        EXPECT_EQ(ads->m_AdsType, purpose) << static_cast<int>(kind);
+        client->app->RunFrames(10);
+    }
+    EXPECT_EQ(service->ShowCount(), 4);
+    EXPECT_EQ(paid[0] + paid[1] + paid[2] + paid[3], 4);
+}
+
+}  // namespace
+}  // namespace stylist

@@ -1,0 +1,93 @@
+// The client program driven by automation scripts, as QA runs it.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ClientScriptTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* bin = std::getenv("STYLIST_BIN_DIR");
+        ASSERT_NE(bin, nullptr) << "STYLIST_BIN_DIR names the built programs";
+        m_Program = fs::path(bin) / "stylist";
+        ASSERT_TRUE(fs::exists(m_Program)) << m_Program;
+        std::random_device random;
+        m_Folder = fs::temp_directory_path() / ("stylist-e2e-" + std::to_string(random()));
+        fs::create_directories(m_Folder / "data");
+        Write("client.json", "{}");
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(m_Folder, ignored);
+    }
+
+    void Write(const std::string& name, const std::string& text) const {
+        std::ofstream(m_Folder / name, std::ios::binary) << text;
+    }
+    std::string Read(const fs::path& path) const {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
+
+    // Runs the client with `args`; its exit code, and its output in m_Output.
+    int Client(const std::string& args) {
+        const fs::path output = m_Folder / "output.txt";
+        const std::string command = Quote(m_Program) + " --settings " + Quote(m_Folder / "client.json") +
+                                    " --data-dir " + Quote(m_Folder / "data") + " --device-id e2e-device " +
+                                    " --language en --resources " + Quote(STYLIST_SOURCE_ROOT) + " " + args +
+                                    " > " + Quote(output) + " 2>&1";
+        const int status = std::system(command.c_str());
+        m_Output = Read(output);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path m_Program;
+    fs::path m_Folder;
+    std::string m_Output;
+};
+
+TEST_F(ClientScriptTest, TheOptionSwitchesPressedInTheGameReachTheFile) {
+    Write("options.script",
+          "# both switches off\n"
+          "frames 2\n"
+          "call PauseWindow OpenWindow\n"
+          "expect-visible 2200\n"
+          "press 2202\n"
+          "press 2203\n"
+          "quit\n");
+    EXPECT_EQ(Client("--headless --script " + Quote(m_Folder / "options.script")), 0) << m_Output;
+    EXPECT_EQ(Read(m_Folder / "data" / "OptionState"), "0,0\n");
+}
+
+TEST_F(ClientScriptTest, AFailedExpectationExitsNonZeroNamingTheLine) {
+    Write("fails.script", "frames 2\ncall PauseWindow OpenWindow\nexpect-hidden 2200\nquit\n");
+    EXPECT_NE(Client("--headless --script " + Quote(m_Folder / "fails.script")), 0);
+    EXPECT_NE(m_Output.find("fails.script:3: 'expect-hidden 2200' failed"), std::string::npos) << m_Output;
+    EXPECT_FALSE(fs::exists(m_Folder / "data" / "OptionState"));
+}
+
+TEST_F(ClientScriptTest, UsageErrorsAreClear) {
+    EXPECT_EQ(Client("--headless --flying"), 2);
+    EXPECT_NE(m_Output.find("unknown option '--flying'"), std::string::npos) << m_Output;
+    EXPECT_NE(m_Output.find("usage: stylist"), std::string::npos) << m_Output;
+    EXPECT_EQ(Client("--headless --language fr"), 2);
+    EXPECT_NE(m_Output.find("ko or en"), std::string::npos) << m_Output;
+    Write("client.json", R"({"no_such_key": 1})");
+    EXPECT_EQ(Client("--headless --script x"), 2);
+    EXPECT_NE(m_Output.find("no_such_key"), std::string::npos) << m_Output;
+}
+
+}  // namespace
