@@ -64,12 +64,14 @@ bool Describe(const Component& component, DrawCommand& command) {
         return true;
     }
     if (const auto* renderer = dynamic_cast<const SpriteRenderer*>(&component)) {
-        if (!renderer->m_Image && renderer->m_SpriteName.empty()) return false;
+        if (!renderer->m_Image && renderer->m_SpriteName.empty() && renderer->m_ImagePath.empty())
+            return false;
         command.rect = renderer->WorldRect();
         command.color = renderer->m_Color;
         command.color.a *= PanelAlpha(renderer->node());
         command.image = renderer->m_Image;
         command.sprite = renderer->m_Image ? std::string() : renderer->m_SpriteName;
+        if (!renderer->m_Image && renderer->m_SpriteName.empty()) command.imagePath = renderer->m_ImagePath;
         return true;
     }
     return false;

@@ -13,6 +13,7 @@ Rect SpriteRenderer::WorldRect() const {
 
 void SpriteRenderer::DeclareFields(FieldBinder& binder) {
     binder.Value("m_SpriteName", m_SpriteName);
+    binder.Value("m_ImagePath", m_ImagePath);
     binder.Value("m_Width", m_Size.x);
     binder.Value("m_Height", m_Size.y);
     binder.Value("sortingOrder", sortingOrder);

@@ -17,6 +17,8 @@ class SpriteRenderer : public Component {
   public:
     // The picture by resource name, unless one is set in memory.
     std::string m_SpriteName;
+    // Else a picture file by path under the resource root (an item part's layer).
+    std::string m_ImagePath;
     std::shared_ptr<const Image> m_Image;
     Vec2 m_Size;
     Color m_Color;
