@@ -39,6 +39,21 @@ std::string DefaultDatabase() {
     return "sqlite:" + (base / "stylist" / "server.sqlite").string();
 }
 
+// The client reads the version as a number and drops the whole sign-in answer
+// when it is not one, so a typo here would keep every player at the title. It
+// reads it in single precision and asks to update above 8.1, so "8.1" itself
+// already counts as newer than the current client.
+bool IsDecimalVersion(std::string_view text) {
+    const std::size_t dot = text.find('.');
+    const std::string_view whole = text.substr(0, dot);
+    const std::string_view fraction = dot == std::string_view::npos ? "" : text.substr(dot + 1);
+    auto digits = [](std::string_view part) {
+        return !part.empty() && part.size() <= 9 &&
+               part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return digits(whole) && (dot == std::string_view::npos || digits(fraction));
+}
+
 class Reader {
   public:
     Reader(std::string file, std::string* error) : m_File(std::move(file)), m_Error(error) {}
@@ -190,6 +205,10 @@ std::optional<ServerSettings> LoadServerSettings(const std::string& path, std::s
     }
     if (s.path.empty() || s.path[0] != '/' || s.path.find_first_of("?# ") != std::string::npos) {
         reader.Fail("key \"path\" must be a path starting with '/'");
+        return std::nullopt;
+    }
+    if (!IsDecimalVersion(s.economy.clientVersion)) {
+        reader.Fail("key \"economy.client_version\" must be a decimal number such as \"1.0\"");
         return std::nullopt;
     }
     if (s.database.empty()) s.database = DefaultDatabase();

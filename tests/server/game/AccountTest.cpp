@@ -12,6 +12,7 @@ TEST(Login, NewAccountAnswersTheNineteenFields) {
     server::EconomySettings economy;
     economy.startingJewels = 777;
     economy.clientVersion = "1.2";
+    economy.contestPrizeItem = gametest::kBackground;
     GameFixture game(economy);
     const server::Answer answer = game.Call(
         "login",
@@ -23,17 +24,23 @@ TEST(Login, NewAccountAnswersTheNineteenFields) {
     ASSERT_EQ(f.size(), 19u);
     EXPECT_EQ(f[0], "NoNamedev-");
     EXPECT_EQ(std::to_string(answer.userId), f[1]);
-    EXPECT_EQ(f[2].size(), 8u);  // friend code
+    EXPECT_EQ(f[2].size(), 8u);   // friend code
+    EXPECT_EQ(f[3].size(), 16u);  // security code
     EXPECT_GT(std::stoll(f[4]), 0);
     EXPECT_LE(std::stoll(f[4]), 2147483647LL);
     EXPECT_EQ(f[5], "777");
     // Item slots in file order, the skipped row included; owned-from-start items are 1.
     EXPECT_EQ(f[6], "1,0,0,0,0,0,0,1,0,1");
+    EXPECT_EQ(f[7], "");
     EXPECT_EQ(f[8], "0,0");
     EXPECT_EQ(f[9], "-1");
+    EXPECT_EQ(f[10], "0");
     EXPECT_EQ(f[11], "1700000000.250");
+    EXPECT_EQ(f[12], "853");
+    EXPECT_EQ(f[13], "0");
     EXPECT_EQ(f[14], "1.2");
     EXPECT_EQ(f[15], "0");
+    EXPECT_EQ(f[16], "0");
     EXPECT_EQ(f[17], "0");
     EXPECT_EQ(f[18], "0");
 }
@@ -127,13 +134,23 @@ TEST(CharInfo, ListsTheSavedCostumesOldestFirst) {
     GameFixture game;
     const Session user = game.Login("dev-1");
     EXPECT_EQ(game.Call("getcharinfo", {{"UserID", user.id}}).payload, "");
-    ASSERT_EQ(game.Call("savecostume", {{"UserID", user.id}, {"CostumeIndex", "0,-1,853"}}).result, "1");
-    ASSERT_EQ(game.Call("savecostume", {{"UserID", user.id}, {"CostumeIndex", "0,60"}}).result, "1");
-    const server::Answer answer = game.Call("getcharinfo", {{"UserID", user.id}});
+    // Another account's costume first, so that costume ids and account ids differ.
+    const Session other = game.Login("dev-other");
+    ASSERT_EQ(game.Call("savecostume", {{"UserID", other.id}, {"CostumeIndex", "0"}}, other).result, "1");
+    const server::Answer first =
+        game.Call("savecostume", {{"UserID", user.id}, {"CostumeIndex", "0,-1,853"}}, user);
+    const server::Answer second =
+        game.Call("savecostume", {{"UserID", user.id}, {"CostumeIndex", "0,60"}}, user);
+    ASSERT_EQ(first.result, "1");
+    ASSERT_EQ(second.result, "1");
+    const server::Answer answer = game.Call("getcharinfo", {{"UserID", user.id}}, user);
     const auto records = protocol::SplitRecords(answer.payload);
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(protocol::SplitFields(records[0])[1], "0,-1,853");
     EXPECT_EQ(protocol::SplitFields(records[1])[1], "0,60");
+    // The save answer's id (field 1) is the id the list carries, which delete takes.
+    EXPECT_EQ(protocol::SplitFields(records[0])[0], GameFixture::Fields0(first)[1]);
+    EXPECT_EQ(protocol::SplitFields(records[1])[0], GameFixture::Fields0(second)[1]);
     EXPECT_LT(std::stoll(std::string(protocol::SplitFields(records[0])[0])),
               std::stoll(std::string(protocol::SplitFields(records[1])[0])));
 }
