@@ -1,5 +1,6 @@
 #include "client/app/ScriptRunner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -96,6 +97,7 @@ int ScriptRunner::RunText(std::string_view text, std::string_view source, std::s
         if (line.empty() || line.front() == '#') continue;
 
         const auto [name, args] = SplitWord(line);
+        m_Line = rawLine.ends_with('\r') ? rawLine.substr(0, rawLine.size() - 1) : rawLine;
         Outcome outcome;
         if (auto command = m_Commands.find(name); command == m_Commands.end()) {
             outcome = Outcome::Fail("unknown command '" + std::string(name) + "'");
@@ -165,6 +167,17 @@ bool ScriptRunner::RunUntil(const std::function<bool()>& done, double seconds) {
     return true;
 }
 
+std::string_view ScriptRunner::RestOfLine(std::size_t words) const {
+    constexpr std::string_view kBlank = " \t";
+    std::string_view rest = m_Line;
+    for (std::size_t i = 0; i < words; ++i) {
+        rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(kBlank)));
+        rest.remove_prefix(std::min(rest.size(), rest.find_first_of(kBlank)));
+    }
+    rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(kBlank)));
+    return rest;
+}
+
 void ScriptRunner::AddBuiltInCommands() {
     AddCommand("quit", [](ScriptRunner&, std::string_view args) {
         Outcome outcome;
@@ -228,7 +241,8 @@ void ScriptRunner::AddBuiltInCommands() {
         return Outcome::Done();
     });
     AddCommand("type", [](ScriptRunner& runner, std::string_view args) {
-        const auto [idText, text] = SplitWord(args);
+        const std::string_view idText = SplitWord(args).first;
+        const std::string_view text = runner.RestOfLine(2);
         std::string found;
         engine::Node* node = runner.NodeById(idText, &found);
         if (node == nullptr) return Outcome::Fail(found);
@@ -252,7 +266,8 @@ void ScriptRunner::AddBuiltInCommands() {
         return node->ActiveInHierarchy() ? Outcome::Fail("'" + node->Name() + "' is shown") : Outcome::Done();
     });
     AddCommand("expect-text", [](ScriptRunner& runner, std::string_view args) {
-        const auto [idText, text] = SplitWord(args);
+        const std::string_view idText = SplitWord(args).first;
+        const std::string_view text = runner.RestOfLine(2);
         std::string found;
         engine::Node* node = runner.NodeById(idText, &found);
         if (node == nullptr) return Outcome::Fail(found);

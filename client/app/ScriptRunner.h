@@ -12,10 +12,12 @@
 //                         child (from 0) of the node under ID
 //   press-path PATH       click the button at a node path under "UI Root (2D)"
 //   call CLASS OPERATION  run an operation of a registered manager or window
-//   type ID TEXT          put TEXT into the text input under ID
+//   type ID TEXT          put TEXT into the text input under ID (TEXT is the
+//                         rest of the line, trailing spaces included)
 //   expect-visible ID     the node and every ancestor shown
 //   expect-hidden ID      the node or an ancestor hidden
-//   expect-text ID TEXT   the label under ID shows exactly TEXT
+//   expect-text ID TEXT   the label under ID shows exactly TEXT (the rest of
+//                         the line, trailing spaces included)
 //   expect-state NAME     the game-room state (NONE, TITLE, LOGIN ...)
 //   wait-visible ID SECONDS  run frames until the node under ID is shown
 //   wait-state NAME SECONDS  run frames until the game-room state is NAME
@@ -75,6 +77,9 @@ class ScriptRunner {
     // Runs frames paced at the frame rate in real time until `done` holds,
     // for at most `seconds` of wall-clock time.
     bool RunUntil(const std::function<bool()>& done, double seconds);
+    // The line being run after its first `words` words and the blanks after
+    // them, its trailing blanks kept: several game texts end with a space.
+    std::string_view RestOfLine(std::size_t words) const;
 
   private:
     void AddBuiltInCommands();
@@ -82,6 +87,8 @@ class ScriptRunner {
     engine::App& m_App;
     GameScene& m_Scene;
     std::map<std::string, Command, std::less<>> m_Commands;
+    // The line being run, without its CR line end.
+    std::string_view m_Line;
 };
 
 }  // namespace stylist

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/CommonFuctions.h"
 #include "client/app/GUI_IDManager.h"
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
@@ -22,7 +23,9 @@ TEST(MainTest, StartBindsEveryWindowAndTheClockRunsWithTheDevice) {
     {
         test::TestClient client(data);
         client.app->SetTargetFrameRate(60);
+        CommonFuctions::m_BadmentList.clear();
         ASSERT_TRUE(client.Build());
+        EXPECT_EQ(CommonFuctions::m_BadmentList.size(), 391u) << "the word filter reads the shipped list";
         EXPECT_EQ(client.app->TargetFrameRate(), 30);
         EXPECT_TRUE(GUI_IDManager::m_Init);
         ASSERT_NE(Main::m_PauseWindow, nullptr);

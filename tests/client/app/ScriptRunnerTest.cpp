@@ -106,6 +106,17 @@ TEST_F(ScriptRunnerTest, TheGameEndingItselfEndsTheRunWell) {
     EXPECT_TRUE(m_Client.appControl->QuitRequested());
 }
 
+TEST_F(ScriptRunnerTest, ExpectedTextsKeepTheirTrailingSpaces) {
+    m_Client.app->RunFrames(1);
+    // The quit question ends with a space; a CR line end is no part of the text.
+    EXPECT_EQ(Run("call MessageBoxManager MsgAddExitGame\nframes 1\n"
+                  "expect-text 405 게임을 종료하시겠습니까? \r\nquit\n"),
+              0)
+        << m_Report;
+    EXPECT_NE(Run("expect-text 405 게임을 종료하시겠습니까?\nquit\n"), 0);
+    EXPECT_NE(m_Report.find("shows '게임을 종료하시겠습니까? '"), std::string::npos) << m_Report;
+}
+
 TEST_F(ScriptRunnerTest, NewCommandsJoin) {
     ScriptRunner runner(*m_Client.app, *m_Client.scene);
     int seen = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/GUI_IDManager.h"
+#include "client/net/DeviceID.h"
 #include "client/net/GoldPanel.h"
 #include "client/net/LoginWindow.h"
 #include "client/net/UserData.h"
@@ -38,6 +39,13 @@ TEST(SignIn, TitleMusicThenLoginWindowOnTheNextFrame) {
     EXPECT_TRUE(Shown(LoginWindow::kMainPanelId));
     EXPECT_EQ(GUI_IDManager::FindInID<engine::Sprite>(LoginWindow::kTitleSpriteId)->m_SpriteName,
               "title_kor");
+    // The title screen shows the device id, the guest account key, from the
+    // frame after it opens (its label starts with the window).
+    client.Frames(1);
+    auto* deviceId = client.scene->UiRoot()->GetComponentInChildren<DeviceID>(true);
+    ASSERT_NE(deviceId, nullptr);
+    ASSERT_NE(deviceId->m_IDLabel, nullptr);
+    EXPECT_EQ(deviceId->m_IDLabel->Text(), kTestDevice);
 }
 
 TEST(SignIn, TitlePictureFollowsTheSystemLanguage) {
