@@ -46,6 +46,7 @@ void DeckListWindow::InitGUI() {
     m_Grid = M::FindInID<engine::Grid>(kGridId);
     m_SlotPrefab = M::FindInID<engine::Node>(kPrefabId);
     if (m_SlotPrefab != nullptr) m_SlotPrefab->SetActive(false);
+    m_SlotList.Bind(m_SlotPrefab, m_Grid, "saved costumes");
     M::SetButtonEvent(kCloseBtnId, this, "CloseWindow");
 
     if (Main::m_PHPServerLayer != nullptr)
@@ -69,34 +70,11 @@ void DeckListWindow::CloseWindow() {
 }
 
 void DeckListWindow::ClearList() {
-    for (DeckListSlot* slot : m_SlotList) {
-        if (!slot->m_isUse) continue;
-        slot->m_isUse = false;
-        slot->node().SetActive(false);
-    }
+    m_SlotList.Clear();
 }
 
 DeckListSlot* DeckListWindow::GetEmptySlot() {
-    for (DeckListSlot* slot : m_SlotList) {
-        if (slot->m_isUse) continue;
-        slot->m_isUse = true;
-        slot->node().SetActive(true);
-        return slot;
-    }
-    if (m_SlotPrefab == nullptr || m_Grid == nullptr) return nullptr;
-    std::unique_ptr<engine::Node> copy = m_SlotPrefab->Clone();
-    if (auto* panel = copy->GetComponent<engine::Panel>()) panel->m_Clipping = false;
-    engine::Node& adopted = m_Grid->node().AdoptChild(std::move(copy));
-    DeckListSlot* slot = adopted.GetComponent<DeckListSlot>();
-    if (slot == nullptr) {
-        engine::LogError("saved costumes: the row template carries no DeckListSlot");
-        adopted.Destroy();
-        return nullptr;
-    }
-    slot->m_isUse = true;
-    adopted.SetActive(true);
-    m_SlotList.push_back(slot);
-    return slot;
+    return m_SlotList.Get();
 }
 
 void DeckListWindow::UpdateDeckList() {

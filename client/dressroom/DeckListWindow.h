@@ -4,8 +4,8 @@
 
 #include <array>
 #include <string>
-#include <vector>
 
+#include "client/app/SlotPool.h"
 #include "client/app/WidgetId.h"
 #include "client/dressroom/DeckInfo.h"
 #include "engine/core/Component.h"
@@ -55,7 +55,7 @@ class DeckListWindow : public engine::Component {
     engine::ScrollView* m_UIScrollView = nullptr;
     engine::Grid* m_Grid = nullptr;
     engine::Node* m_SlotPrefab = nullptr;
-    std::vector<DeckListSlot*> m_SlotList;
+    SlotPool<DeckListSlot> m_SlotList;
     bool m_InitGUI = false;
     float m_UpdateInvenLefeTime = kIdle;
     DeckInfo m_LoadDeckInfo;

@@ -33,6 +33,7 @@ void PreviewWindow::InitGUI() {
     m_Grid = GUI_IDManager::FindInID<engine::Grid>(kGridId);
     m_SlotPrefab = GUI_IDManager::FindInID<engine::Node>(kSlotPrefabId);
     if (m_SlotPrefab != nullptr) m_SlotPrefab->SetActive(false);
+    m_SlotList.Bind(m_SlotPrefab, m_Grid, "preview");
     GUI_IDManager::SetButtonEvent(kCloseBtnId, this, "CloseWindow");
 }
 
@@ -51,35 +52,11 @@ void PreviewWindow::CloseWindow() {
 }
 
 void PreviewWindow::ClearList() {
-    for (PresetSlot* slot : m_SlotList) {
-        if (!slot->m_isUse) continue;
-        slot->m_isUse = false;
-        slot->node().SetActive(false);
-    }
+    m_SlotList.Clear();
 }
 
 PresetSlot* PreviewWindow::GetEmptySlot() {
-    for (PresetSlot* slot : m_SlotList) {
-        if (slot->m_isUse) continue;
-        slot->m_isUse = true;
-        slot->node().SetActive(true);
-        return slot;
-    }
-    if (m_SlotPrefab == nullptr || m_Grid == nullptr) return nullptr;
-    std::unique_ptr<engine::Node> copy = m_SlotPrefab->Clone();
-    // A row must not clip on its own inside the list's clipping panel.
-    if (auto* panel = copy->GetComponent<engine::Panel>()) panel->m_Clipping = false;
-    engine::Node& adopted = m_Grid->node().AdoptChild(std::move(copy));
-    auto* slot = adopted.GetComponent<PresetSlot>();
-    if (slot == nullptr) {
-        engine::LogError("preview: the row template carries no PresetSlot");
-        adopted.Destroy();
-        return nullptr;
-    }
-    slot->m_isUse = true;
-    adopted.SetActive(true);
-    m_SlotList.push_back(slot);
-    return slot;
+    return m_SlotList.Get();
 }
 
 void PreviewWindow::UpdateItemList() {

@@ -4,8 +4,8 @@
 // in the dressing room behind the window, as the dressing room's own list does.
 
 #include <array>
-#include <vector>
 
+#include "client/app/SlotPool.h"
 #include "client/app/WidgetId.h"
 #include "engine/core/Component.h"
 
@@ -49,7 +49,7 @@ class PreviewWindow : public engine::Component {
     engine::ScrollView* m_UIScrollView = nullptr;
     engine::Grid* m_Grid = nullptr;
     engine::Node* m_SlotPrefab = nullptr;
-    std::vector<PresetSlot*> m_SlotList;
+    SlotPool<PresetSlot> m_SlotList;
     CategoryTable* m_pLastCAT = nullptr;
     ItemListSlot* m_CurSelectedItemSlot = nullptr;
     bool m_InitGUI = false;

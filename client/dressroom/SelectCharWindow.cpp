@@ -111,6 +111,10 @@ void SelectCharWindow::InitGUI() {
     m_SlotPrefab2 = M::FindInID<engine::Node>(kItemPrefabId);
     for (engine::Node* prefab : {m_SlotPrefab_R, m_SlotPrefab_L, m_SlotPrefab_Color, m_SlotPrefab2})
         if (prefab != nullptr) prefab->SetActive(false);
+    m_SlotList_R.Bind(m_SlotPrefab_R, m_Grid_R, "dressing room tabs");
+    m_SlotList_L.Bind(m_SlotPrefab_L, m_Grid_L, "dressing room left list");
+    m_SlotList_Color.Bind(m_SlotPrefab_Color, m_Grid_Color, "dressing room sub-tabs");
+    m_SlotList2.Bind(m_SlotPrefab2, m_Grid2, "dressing room items");
 
     for (int slot = 0; slot < DeckInfo::kSlotCount; ++slot)
         m_iDefaultIndex[static_cast<std::size_t>(slot)] = DeckInfo::DefaultFor(slot);

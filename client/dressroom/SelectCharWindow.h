@@ -9,8 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "client/app/SlotPool.h"
 #include "client/app/WidgetId.h"
 #include "client/dressroom/DeckInfo.h"
 #include "engine/core/Component.h"
@@ -121,28 +121,28 @@ class SelectCharWindow : public engine::Component {
     engine::ScrollView* m_UIScrollView_R = nullptr;
     engine::Grid* m_Grid_R = nullptr;
     engine::Node* m_SlotPrefab_R = nullptr;
-    std::vector<ItemTabSlot*> m_SlotList_R;
+    SlotPool<ItemTabSlot> m_SlotList_R;
     float m_UpdateInvenLefeTime_R = kIdle;
 
     engine::Panel* m_UIScrollViewPanel_L = nullptr;
     engine::ScrollView* m_UIScrollView_L = nullptr;
     engine::Grid* m_Grid_L = nullptr;
     engine::Node* m_SlotPrefab_L = nullptr;
-    std::vector<ItemTabSlot*> m_SlotList_L;
+    SlotPool<ItemTabSlot> m_SlotList_L;
     float m_UpdateInvenLefeTime_L = kIdle;
 
     engine::Panel* m_UIScrollViewPanel_Color = nullptr;
     engine::ScrollView* m_UIScrollView_Color = nullptr;
     engine::Grid* m_Grid_Color = nullptr;
     engine::Node* m_SlotPrefab_Color = nullptr;
-    std::vector<ItemSubTabSlot*> m_SlotList_Color;
+    SlotPool<ItemSubTabSlot> m_SlotList_Color;
     float m_UpdateInvenLefeTime_Color = kIdle;
 
     engine::Panel* m_UIScrollViewPanel2 = nullptr;
     engine::ScrollView* m_UIScrollView2 = nullptr;
     engine::Grid* m_Grid2 = nullptr;
     engine::Node* m_SlotPrefab2 = nullptr;
-    std::vector<ItemListSlot*> m_SlotList2;
+    SlotPool<ItemListSlot> m_SlotList2;
     float m_UpdateInvenLefeTime2 = kIdle;
 
     std::array<int, DeckInfo::kSlotCount> m_iDefaultIndex{};

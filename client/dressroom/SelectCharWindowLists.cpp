@@ -13,71 +13,31 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Grid.h"
-#include "engine/ui/Panel.h"
 
 namespace stylist {
-namespace {
-
-template <class Slot>
-void ClearPool(std::vector<Slot*>& pool) {
-    for (Slot* slot : pool) {
-        if (!slot->m_isUse) continue;
-        slot->m_isUse = false;
-        slot->node().SetActive(false);
-    }
-}
-
-// The first free slot, else a new copy of the template under the grid. Pools
-// only grow: slots are hidden and reused, never destroyed.
-template <class Slot>
-Slot* TakeFromPool(std::vector<Slot*>& pool, engine::Node* prefab, engine::Grid* grid) {
-    for (Slot* slot : pool) {
-        if (slot->m_isUse) continue;
-        slot->m_isUse = true;
-        slot->node().SetActive(true);
-        return slot;
-    }
-    if (prefab == nullptr || grid == nullptr) return nullptr;
-    std::unique_ptr<engine::Node> copy = prefab->Clone();
-    // A copy must not clip on its own inside the list's clipping panel.
-    if (auto* panel = copy->GetComponent<engine::Panel>()) panel->m_Clipping = false;
-    engine::Node& adopted = grid->node().AdoptChild(std::move(copy));
-    Slot* slot = adopted.GetComponent<Slot>();
-    if (slot == nullptr) {
-        engine::LogError("dressing room: the list template carries no ", Slot::kTypeName);
-        adopted.Destroy();
-        return nullptr;
-    }
-    slot->m_isUse = true;
-    adopted.SetActive(true);
-    pool.push_back(slot);
-    return slot;
-}
-
-}  // namespace
 
 void SelectCharWindow::ClearList_R() {
-    ClearPool(m_SlotList_R);
+    m_SlotList_R.Clear();
 }
 
 ItemTabSlot* SelectCharWindow::GetEmptySlot_R() {
-    return TakeFromPool(m_SlotList_R, m_SlotPrefab_R, m_Grid_R);
+    return m_SlotList_R.Get();
 }
 
 void SelectCharWindow::ClearList_Color() {
-    ClearPool(m_SlotList_Color);
+    m_SlotList_Color.Clear();
 }
 
 ItemSubTabSlot* SelectCharWindow::GetEmptySlot_Color() {
-    return TakeFromPool(m_SlotList_Color, m_SlotPrefab_Color, m_Grid_Color);
+    return m_SlotList_Color.Get();
 }
 
 void SelectCharWindow::ClearList2() {
-    ClearPool(m_SlotList2);
+    m_SlotList2.Clear();
 }
 
 ItemListSlot* SelectCharWindow::GetEmptySlot2() {
-    return TakeFromPool(m_SlotList2, m_SlotPrefab2, m_Grid2);
+    return m_SlotList2.Get();
 }
 
 void SelectCharWindow::UpdateItemTabList_R() {
