@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/backends/sdl/SdlText.h"
 #include "engine/backends/sdl/SdlTextureCache.h"
@@ -76,23 +77,21 @@ void SdlCanvas::Run(const DrawCommand& command) {
             if (command.image) {
                 texture = &m_Textures.Picture(command.image);
             } else if (!command.sprite.empty()) {
-                texture = &m_Textures.Sprite(command.sprite, m_View.scale);
+                DrawNamedSprite(command.sprite, command.rect, command.color, command.fill);
+                return;
             } else if (!command.imagePath.empty()) {
                 texture = &m_Textures.File(command.imagePath);
             }
-            if (texture && texture->texture) {
-                DrawTexture(texture->texture, texture->width, texture->height, command.rect, command.color,
-                            command.fill);
-            }
+            if (texture) DrawTexture(*texture, nullptr, command.rect, command.color, command.fill);
             return;
         }
     }
 }
 
-void SdlCanvas::DrawTexture(SDL_Texture* texture, int width, int height, const Rect& rect, Color color,
-                            float fill) {
+void SdlCanvas::DrawTexture(const CachedTexture& texture, const SliceBorder* border, const Rect& rect,
+                            Color color, float fill) {
     fill = std::clamp(fill, 0.0f, 1.0f);
-    if (fill <= 0.0f) return;
+    if (fill <= 0.0f || !texture.texture) return;
     PixelRect p = ToPixels(rect);
     int flip = SDL_FLIP_NONE;
     if (p.w < 0) {
@@ -105,23 +104,57 @@ void SdlCanvas::DrawTexture(SDL_Texture* texture, int width, int height, const R
         p.h = -p.h;
         flip |= SDL_FLIP_VERTICAL;
     }
+    // Whole pixels: the copy made at this size is drawn 1:1.
+    const int left = static_cast<int>(std::lround(p.x));
+    const int top = static_cast<int>(std::lround(p.y));
+    const int width = static_cast<int>(std::lround(p.x + p.w)) - left;
+    const int height = static_cast<int>(std::lround(p.y + p.h)) - top;
+    if (width <= 0 || height <= 0) return;
+    const std::uint32_t tint = static_cast<std::uint32_t>(Channel(color.r)) << 16 |
+                               static_cast<std::uint32_t>(Channel(color.g)) << 8 | Channel(color.b);
+    SDL_Texture* drawn = m_Textures.Sized(texture, border, width, height, m_View.scale, tint);
+    int sourceWidth = width;
+    int sourceHeight = height;
+    Uint8 r = 255, g = 255, b = 255;
+    if (drawn) {
+        // Making a copy may have switched the target for a moment.
+        ApplyClip();
+    } else {
+        drawn = texture.texture;
+        sourceWidth = texture.width;
+        sourceHeight = texture.height;
+        r = Channel(color.r);
+        g = Channel(color.g);
+        b = Channel(color.b);
+    }
     // The fill amount cuts the picture from the left.
-    const SDL_Rect source{0, 0, std::max(1, static_cast<int>(std::lround(width * fill))), height};
-    const SDL_FRect target{p.x, p.y, p.w * fill, p.h};
-    SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
-    SDL_SetTextureAlphaMod(texture, Channel(color.a));
-    SDL_RenderCopyExF(m_Renderer, texture, &source, &target, 0.0, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    const SDL_Rect source{0, 0, std::max(1, static_cast<int>(std::lround(sourceWidth * fill))), sourceHeight};
+    const SDL_Rect target{left, top, std::max(1, static_cast<int>(std::lround(width * fill))), height};
+    SDL_SetTextureColorMod(drawn, r, g, b);
+    SDL_SetTextureAlphaMod(drawn, Channel(color.a));
+    // A picture without see-through pixels is copied, not blended.
+    SDL_SetTextureBlendMode(drawn,
+                            texture.opaque && color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (flip == SDL_FLIP_NONE) {
+        SDL_RenderCopy(m_Renderer, drawn, &source, &target);
+    } else {
+        SDL_RenderCopyEx(m_Renderer, drawn, &source, &target, 0.0, nullptr,
+                         static_cast<SDL_RendererFlip>(flip));
+    }
 }
 
 void SdlCanvas::DrawSprite(const Rect& rect, const std::string& sprite, Color color, float fill) {
+    DrawNamedSprite(sprite, rect, color, fill);
+}
+
+void SdlCanvas::DrawNamedSprite(const std::string& sprite, const Rect& rect, Color color, float fill) {
     const CachedTexture& texture = m_Textures.Sprite(sprite, m_View.scale);
-    if (texture.texture) DrawTexture(texture.texture, texture.width, texture.height, rect, color, fill);
+    DrawTexture(texture, m_Textures.Slice(sprite), rect, color, fill);
 }
 
 void SdlCanvas::FillRect(const Rect& rect, Color color) {
     const PixelRect p = ToPixels(rect);
-    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(m_Renderer, color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(m_Renderer, Channel(color.r), Channel(color.g), Channel(color.b),
                            Channel(color.a));
     const SDL_FRect target{p.x, p.y, p.w, p.h};

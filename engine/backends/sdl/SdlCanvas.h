@@ -17,6 +17,8 @@ namespace engine {
 
 class SdlText;
 class SdlTextureCache;
+struct CachedTexture;
+struct SliceBorder;
 
 class SdlCanvas {
   public:
@@ -43,7 +45,11 @@ class SdlCanvas {
     void PushClip(const Rect& rect);
     void PopClip();
     void ApplyClip();
-    void DrawTexture(SDL_Texture* texture, int width, int height, const Rect& rect, Color color, float fill);
+    // `border`: drawn in nine pieces (null: stretched whole).
+    void DrawTexture(const CachedTexture& texture, const SliceBorder* border, const Rect& rect, Color color,
+                     float fill);
+    // A sprite by name: in nine pieces when the skin gives it borders.
+    void DrawNamedSprite(const std::string& sprite, const Rect& rect, Color color, float fill);
 
     SDL_Renderer* m_Renderer;
     SdlTextureCache& m_Textures;

@@ -36,6 +36,8 @@ void SdlRenderer::Draw(Scene& scene) {
     SDL_SetRenderDrawColor(m_Renderer, kBars.r, kBars.g, kBars.b, kBars.a);
     SDL_RenderClear(m_Renderer);
     const SDL_Rect ground{m_View.x, m_View.y, m_View.width, m_View.height};
+    // Opaque: a plain fill, not a blend of every pixel.
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_Renderer, kGround.r, kGround.g, kGround.b, kGround.a);
     SDL_RenderFillRect(m_Renderer, &ground);
 

@@ -2,6 +2,7 @@
 
 #include "SdlFixture.h"
 #include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/backends/sdl/SpriteSlices.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteRenderer.h"
@@ -184,6 +185,64 @@ TEST_F(SdlRendererTest, CapturesAtOtherSizesAndRefusesSillyOnes) {
     const auto png = renderer->EncodePng(half);
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(png[1], 'P');
+}
+
+}  // namespace
+
+namespace {
+
+// A 40 x 40 frame: a red ring 10 units wide around a blue centre.
+const char* kFrameSvg =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\">"
+    "<rect width=\"40\" height=\"40\" fill=\"#ff0000\"/>"
+    "<rect x=\"10\" y=\"10\" width=\"20\" height=\"20\" fill=\"#0000ff\"/></svg>";
+
+TEST_F(SdlRendererTest, SlicedSpritesKeepTheirBordersAndTintsAreExact) {
+    folder.Write("assets/sprites/frame.svg", kFrameSvg);
+    folder.Write("assets/sprites/plain.svg", kFrameSvg);
+    folder.Write("assets/sprites/white.svg", stylist_test::SquareSvg("#ffffff"));
+    folder.Write("assets/sprites/slices.json", R"({"frame": [10, 10, 10, 10], "plain": [1, 2]})");
+    renderer =
+        std::make_unique<engine::SdlRenderer>(session->RendererHandle(), engine::Resources(folder.Path()),
+                                              /*present=*/false);
+    AddSprite(scene.Root(), "Sliced", "frame", {0, 200}, {400, 200});
+    // A malformed entry leaves the sprite stretched whole.
+    AddSprite(scene.Root(), "Stretched", "plain", {0, -200}, {400, 200});
+    engine::Sprite& tinted = AddSprite(scene.Root(), "Tinted", "white", {-250, 0}, {60, 60});
+    tinted.m_Color = {0.5f, 0.25f, 1.0f, 1.0f};
+
+    for (int pass = 0; pass < 2; ++pass) {  // the second draws from the kept copies
+        const engine::Image image = Capture();
+        // Borders stay 10 units wide on the sliced frame...
+        EXPECT_TRUE(IsRed(PixelAt(image, -195, 200)));
+        EXPECT_TRUE(IsBlue(PixelAt(image, -180, 200)));
+        EXPECT_TRUE(IsRed(PixelAt(image, 0, 296)));
+        EXPECT_TRUE(IsBlue(PixelAt(image, 0, 280)));
+        // ...and grow with the picture when it stretches whole.
+        EXPECT_TRUE(IsRed(PixelAt(image, -180, -200)));
+        EXPECT_TRUE(IsRed(PixelAt(image, 0, -120)));
+        const Rgba tint = PixelAt(image, -250, 0);
+        EXPECT_NEAR(tint.r, 128, 2);
+        EXPECT_NEAR(tint.g, 64, 2);
+        EXPECT_EQ(tint.b, 255);
+    }
+}
+
+TEST(SpriteSlicesTest, ReadsFourBordersAndSkipsBadEntries) {
+    engine::SpriteSlices slices;
+    EXPECT_TRUE(slices.LoadText(
+        R"({"frame": [1, 2, 3, 4.5], "short": [1, 2], "text": "wide", "negative": [1, 1, 1, -1]})", "test"));
+    ASSERT_EQ(slices.Count(), 1u);
+    const engine::SliceBorder* frame = slices.Find("frame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->left, 1.0f);
+    EXPECT_EQ(frame->bottom, 4.5f);
+    EXPECT_EQ(slices.Find("short"), nullptr);
+
+    engine::SpriteSlices broken;
+    EXPECT_FALSE(broken.LoadText("[1, 2]", "test"));
+    EXPECT_FALSE(broken.LoadText("{not json", "test"));
+    EXPECT_EQ(broken.Count(), 0u);
 }
 
 }  // namespace
