@@ -73,15 +73,41 @@ class SelectCharWindow : public engine::Component {
     static constexpr int kPreviewBtnId = 763;         // preset preview
     static constexpr int kVoteBtnId = 764;            // contest voting
     static constexpr int kMailBtnId = 765;            // mailbox
-    static constexpr std::array<WidgetId, 23> kWidgetIds{{
-        {kMainPanelId, "node"},      {kTabScrollId, "panel"},       {kTabScrollId, "scroll"},
-        {kTabGridId, "grid"},        {kTabPrefabId, "ItemTabSlot"}, {kItemScrollId, "panel"},
-        {kItemScrollId, "scroll"},   {kItemGridId, "grid"},         {kItemPrefabId, "ItemListSlot"},
-        {kCharSlotId, "CharSlot"},   {kUIRootId, "node"},           {kAdsBtnId, "button"},
-        {kLeftTimeLabelId, "label"}, {kRealTimeLabelId, "label"},   {kColorScrollId, "panel"},
-        {kColorScrollId, "scroll"},  {kColorGridId, "grid"},        {kColorPrefabId, "ItemSubTabSlot"},
-        {kTalkRootId, "node"},       {kTalkBtnId, "button"},        {kResetBtnId, "button"},
-        {kVoteBtnId, "button"},      {kMailBtnId, "button"},
+    // 722 and 730 are left out: the layout may omit them (neither does anything).
+    static constexpr std::array<WidgetId, 33> kWidgetIds{{
+        {kMainPanelId, "node"},
+        {kTabScrollId, "panel"},
+        {kTabScrollId, "scroll"},
+        {kTabGridId, "grid"},
+        {kTabPrefabId, "ItemTabSlot"},
+        {kItemScrollId, "panel"},
+        {kItemScrollId, "scroll"},
+        {kItemGridId, "grid"},
+        {kItemPrefabId, "ItemListSlot"},
+        {kCharSlotId, "CharSlot"},
+        {kUIRootId, "node"},
+        {kAdsBtnId, "button"},
+        {kLeftTimeLabelId, "label"},
+        {kRealTimeLabelId, "label"},
+        {kColorScrollId, "panel"},
+        {kColorScrollId, "scroll"},
+        {kColorGridId, "grid"},
+        {kColorPrefabId, "ItemSubTabSlot"},
+        {kTalkRootId, "node"},
+        {kTalkBtnId, "button"},
+        {kResetBtnId, "button"},
+        {kVoteBtnId, "button"},
+        {kMailBtnId, "button"},
+        {kDeckBtnId, "button"},
+        {kSaveBtnId, "button"},
+        {kContestRankingBtnId, "button"},
+        {kUploadContestBtnId, "button"},
+        {kCaptureBtnId, "button"},
+        {kAlbaBtnId, "button"},
+        {kHelpBtnId, "button"},
+        {kOptionBtnId, "button"},
+        {kTownBtnId, "button"},
+        {kPreviewBtnId, "button"},
     }};
 
     // Player texts by code.

@@ -100,7 +100,10 @@ void SelectCharWindow::RES_buyitem(const std::string& _Result, const std::string
         item->m_isBuy = 1;
         PreviewWindow* preview = Main::m_PreviewWindow;
         if (preview == nullptr || !preview->m_isVisible) {
-            if (item->m_pItemListSlot != nullptr) item->m_pItemListSlot->SetData(item);
+            // Pooled slots are reused: after a refill the item's last slot may
+            // show another item, which must not be overwritten with this one.
+            ItemListSlot* slot = item->m_pItemListSlot;
+            if (slot != nullptr && slot->m_pITM == item) slot->SetData(item);
         } else if (preview->m_CurSelectedItemSlot != nullptr) {
             preview->m_CurSelectedItemSlot->UpdateSelf();
         }

@@ -126,6 +126,26 @@ TEST_F(Buying, YesSendsBuyitemAndTheAnswerMarksOwnedRefillsTheSlotAndSetsTheTota
     EXPECT_NE(room.m_CurDeckInfo.m_CostumeIndex[3], top) << "a bought item is not put on";
 }
 
+// The item's last slot is pooled: once another tab reused it, the answer
+// leaves it showing what it shows now.
+TEST_F(Buying, ABuyAnswerLeavesASlotThatNowShowsAnotherItem) {
+    SelectCharWindow& room = client->Room();
+    const int top = SomeTop(*client);
+    ItemTable& item = Unowned(*client, top, 1, 40);
+    room.UpdateItemList();
+    ItemListSlot* slot = item.m_pItemListSlot;
+    ASSERT_NE(slot, nullptr);
+    room.ClickItemTab(&client->Category(2));
+    ASSERT_TRUE(slot->m_isUse) << "the other tab reuses the slot";
+    ItemTable* shown = slot->m_pITM;
+    ASSERT_NE(shown, &item);
+
+    room.RES_buyitem("1", std::to_string(top) + "`460&");
+    EXPECT_EQ(item.m_isBuy, 1);
+    EXPECT_EQ(client->User().m_HaveJewel, 460);
+    EXPECT_EQ(slot->m_pITM, shown);
+}
+
 TEST_F(Buying, BuyAnswersHandleEveryCompleteRecordAndSkipUnknownItems) {
     SelectCharWindow& room = client->Room();
     const int a = SomeTop(*client);
