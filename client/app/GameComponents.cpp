@@ -9,6 +9,11 @@
 #include "client/app/PanelActionManager.h"
 #include "client/app/SFXManager.h"
 #include "client/app/Stage.h"
+#include "client/capture/CaptureWindow.h"
+#include "client/contest/ContestRankingListSlot.h"
+#include "client/contest/ContestRankingWindow.h"
+#include "client/contest/ContestSlot.h"
+#include "client/contest/ContestWindow.h"
 #include "client/dressroom/CharSlot.h"
 #include "client/dressroom/DeckListSlot.h"
 #include "client/dressroom/DeckListWindow.h"
@@ -23,10 +28,20 @@
 #include "client/dressroom/PreviewWindow.h"
 #include "client/dressroom/SelectCharWindow.h"
 #include "client/dressroom/UIRoot.h"
+#include "client/mail/MailBoxListSlot.h"
+#include "client/mail/MailBoxWindow.h"
+#include "client/jobs/AlbaPopUpWindow.h"
+#include "client/jobs/AlbaSlot.h"
+#include "client/jobs/AlbaWindow.h"
 #include "client/net/DeviceID.h"
 #include "client/net/GoldPanel.h"
 #include "client/net/LoginWindow.h"
 #include "client/options/PauseWindow.h"
+#include "client/profile/FriendCodeWindow.h"
+#include "client/profile/InputAgeWindow.h"
+#include "client/profile/NameChangeWindow.h"
+#include "client/profile/NumberChooser.h"
+#include "client/tutorial/TutorialWindow.h"
 #include "engine/ui/ComponentRegistry.h"
 
 namespace stylist {
@@ -42,6 +57,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<FileIO>();
     registry.Register<MessageBoxManager>();
     registry.Register<PauseWindow>();
+    registry.Register<NameChangeWindow>();
+    registry.Register<FriendCodeWindow>();
+    registry.Register<InputAgeWindow>();
+    registry.Register<NumberChooser>();
+    registry.Register<TutorialWindow>();
     registry.Register<LoginWindow>();
     registry.Register<GoldPanel>();
     registry.Register<DeviceID>();
@@ -59,6 +79,16 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<DisplayScale>();
     registry.Register<DeckListWindow>();
     registry.Register<DeckListSlot>();
+    registry.Register<AlbaWindow>();
+    registry.Register<AlbaSlot>();
+    registry.Register<AlbaPopUpWindow>();
+    registry.Register<MailBoxWindow>();
+    registry.Register<MailBoxListSlot>();
+    registry.Register<ContestWindow>();
+    registry.Register<ContestSlot>();
+    registry.Register<ContestRankingWindow>();
+    registry.Register<ContestRankingListSlot>();
+    registry.Register<CaptureWindow>();
 }
 
 }  // namespace stylist

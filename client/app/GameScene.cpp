@@ -12,17 +12,26 @@
 #include "client/app/MessageBoxManager.h"
 #include "client/app/SFXManager.h"
 #include "client/app/Stage.h"
+#include "client/capture/CaptureWindow.h"
+#include "client/contest/ContestRankingWindow.h"
+#include "client/contest/ContestWindow.h"
 #include "client/data/ErrorList.h"
 #include "client/data/GameTableManager.h"
 #include "client/dressroom/DeckListWindow.h"
 #include "client/dressroom/ItemListSlot.h"
 #include "client/dressroom/PreviewWindow.h"
 #include "client/dressroom/SelectCharWindow.h"
+#include "client/jobs/AlbaWindow.h"
+#include "client/mail/MailBoxWindow.h"
 #include "client/net/GoldPanel.h"
 #include "client/net/LoginWindow.h"
 #include "client/net/PHPServerLayer.h"
 #include "client/net/UserData.h"
 #include "client/options/PauseWindow.h"
+#include "client/profile/FriendCodeWindow.h"
+#include "client/profile/InputAgeWindow.h"
+#include "client/profile/NameChangeWindow.h"
+#include "client/tutorial/TutorialWindow.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/ui/EventBindings.h"
@@ -144,6 +153,10 @@ void GameScene::AddManagersAndWindows() {
     Add(Main::m_SFXManager);
     Add(Main::m_MessageBoxManager);
     Add(Main::m_PauseWindow);
+    Add(Main::m_NameChangeWindow);
+    Add(Main::m_FriendCodeWindow);
+    Add(Main::m_InputAgeWindow);
+    Add(Main::m_TutorialWindow);
     Add(Main::m_UserData);
     Add(Main::m_PHPServerLayer);
     Add(Main::m_LoginWindow);
@@ -152,6 +165,11 @@ void GameScene::AddManagersAndWindows() {
     Add(Main::m_PreviewWindow);
     Add(Main::m_SelectCharWindow);
     Add(Main::m_DeckListWindow);
+    Add(Main::m_AlbaWindow);
+    Add(Main::m_MailBoxWindow);
+    Add(Main::m_ContestWindow);
+    Add(Main::m_ContestRankingWindow);
+    Add(Main::m_CaptureWindow);
 }
 
 // Links between windows that the frame cannot make by name: the sign-in

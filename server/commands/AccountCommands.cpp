@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "protocol/Answer.h"
+#include "server/commands/JobCommands.h"
 #include "server/commands/SecureRandom.h"
 #include "server/rules/TextRules.h"
 
@@ -121,7 +122,7 @@ Answer AccountCommands::Login(const CommandContext& context, const Request& requ
         std::to_string(account.albaEndTime),
         FormatServerTime(context.now),
         std::to_string(context.economy.contestPrizeItem),
-        std::to_string(account.todayAlbaCnt),
+        std::to_string(JobCommands::TodayAlbaCnt(context, account)),
         context.economy.clientVersion,
         std::to_string(account.uploadLockEnd),
         std::to_string(account.voteLockEnd),

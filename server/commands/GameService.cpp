@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "server/commands/AccountCommands.h"
 #include "server/commands/CommandContext.h"
+#include "server/commands/ContestCommands.h"
+#include "server/commands/JobCommands.h"
 #include "server/commands/MailCommands.h"
 #include "server/commands/ProfileCommands.h"
 #include "server/commands/WardrobeCommands.h"
@@ -35,6 +37,11 @@ constexpr CommandEntry kCommands[] = {
     {"uploadcontest", &WardrobeCommands::UploadContest},
     {"buyitem", &WardrobeCommands::BuyItem},
     {"adsreward", &WardrobeCommands::AdsReward},
+    {"getcontestcostume", &ContestCommands::GetContestCostume},
+    {"contestvote", &ContestCommands::ContestVote},
+    {"contestranking", &ContestCommands::ContestRanking},
+    {"startalba", &JobCommands::StartAlba},
+    {"endalba", &JobCommands::EndAlba},
     {"getmaillist", &MailCommands::GetMailList},
     {"getmailboxreward", &MailCommands::GetMailBoxReward},
     {"changenickname", &ProfileCommands::ChangeNickName},

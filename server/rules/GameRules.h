@@ -15,19 +15,32 @@ struct ItemRule {
     int index = 0;
     int buyType = 0;
     int price = 0;
+    int point = 0;  // style points of an owned item
+};
+
+// One part-time job: its length, plain pay, the point total that opens it and
+// the item its progress counter leads to.
+struct JobRule {
+    int index = 0;
+    float needMin = 0.0f;
+    int rewardRubyCnt = 0;
+    int openPoint = 0;
+    int rewardItemIndex = 0;
 };
 
 class GameRules {
   public:
     // Slots are in file order; an empty slot is a row the table skipped.
     GameRules(std::vector<std::optional<ItemRule>> itemSlots, std::vector<std::optional<int>> jobSlots,
-              std::vector<std::string> badWords);
+              std::vector<std::string> badWords, std::vector<JobRule> jobs = {});
 
     // The first item with the index, or null.
     const ItemRule* FindItem(int index) const;
     const std::vector<std::optional<ItemRule>>& ItemSlots() const { return m_ItemSlots; }
     // Job indexes by slot.
     const std::vector<std::optional<int>>& JobSlots() const { return m_JobSlots; }
+    // The first job with the index, or null.
+    const JobRule* FindJob(int index) const;
 
     // Any listed word as a substring, compared byte for byte as the client does.
     bool ContainsBadWord(std::string_view text) const;
@@ -42,6 +55,7 @@ class GameRules {
     std::vector<std::optional<ItemRule>> m_ItemSlots;
     std::vector<std::optional<int>> m_JobSlots;
     std::vector<std::string> m_BadWords;
+    std::vector<JobRule> m_Jobs;
     std::unordered_map<int, std::size_t> m_ItemByIndex;  // first slot of each index
 };
 

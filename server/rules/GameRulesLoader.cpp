@@ -70,20 +70,26 @@ std::shared_ptr<const GameRules> LoadGameRules(const std::string& tablesFolder,
     items.reserve(tables.m_ITM.size());
     for (const auto& item : tables.m_ITM) {
         if (item) {
-            items.push_back(ItemRule{item->index, item->m_BuyType, item->m_isPrice});
+            items.push_back(ItemRule{item->index, item->m_BuyType, item->m_isPrice, item->m_iPoint});
         } else {
             items.emplace_back();
         }
     }
     std::vector<std::optional<int>> jobs;
+    std::vector<JobRule> jobRules;
     for (const auto& job : tables.m_ALB) {
         jobs.push_back(job ? std::optional<int>(job->m_Index) : std::nullopt);
+        if (job) {
+            jobRules.push_back(JobRule{job->m_Index, job->m_NeedMin, job->m_RewardRubyCnt, job->m_OpenPoint,
+                                       job->m_RewardItemIndex});
+        }
     }
     std::vector<std::string> badWords;
     if (!ReadBadWords(badWordsFile, &badWords, &why)) return fail(why);
     engine::LogInfo("game rules: ", items.size(), " item slots, ", jobs.size(), " job slots, ",
                     badWords.size(), " bad words");
-    return std::make_shared<const GameRules>(std::move(items), std::move(jobs), std::move(badWords));
+    return std::make_shared<const GameRules>(std::move(items), std::move(jobs), std::move(badWords),
+                                             std::move(jobRules));
 }
 
 }  // namespace server

@@ -46,6 +46,55 @@ struct VideoRewardInput {
     long long now = 0;
 };
 
+struct JobStartInput {
+    int albaIndex = 0;
+    long long endTime = 0;
+    int dailyLimit = 0;  // jobs started per UTC day
+    long long now = 0;
+};
+
+struct JobEndInput {
+    int albaIndex = 0;
+    int jewels = 0;        // paid on collection
+    int progressStep = 0;  // added to the job's counter
+    int progressGoal = 0;  // the counter stops here and grants the reward item
+    int rewardItem = -1;   // -1: none
+    long long now = 0;
+};
+
+struct JobEndOutcome {
+    int count = 0;  // the job's counter afterwards
+    long long jewelsAfter = 0;
+    int grantedItem = -1;
+};
+
+struct ContestEntryRecord {
+    long long id = 0;
+    long long userId = 0;  // the entry's owner
+    std::string nickName;  // the owner's nickname as stored now
+    std::string costume;
+    int likes = 0;
+};
+
+struct ContestRoundInput {
+    int size = 4;        // entries dealt at most
+    bool video = false;  // after a rewarded video: dealt while the vote lock runs, and sets no lock
+    long long now = 0;
+};
+
+struct ContestVoteInput {
+    long long entryId = 0;
+    long long ownerId = 0;  // must be the entry's owner
+    long long lockEnd = 0;  // the vote lock a vote of a round without video sets
+    long long now = 0;
+};
+
+struct ContestVoteOutcome {
+    int rank = 0;  // 1..size: the entry's place by likes in its round when dealt (ties: dealt order)
+    long long jewelsAfter = 0;
+    long long voteLockEnd = 0;
+};
+
 enum class FriendCodeOutcome { Accepted, OwnCode, AlreadyEntered, NoSuchCode, Failed };
 
 struct FriendCodeInput {
@@ -65,6 +114,12 @@ class Store {
     virtual StoreStatus GetOwnedItems(long long userId, std::vector<int>* items) = 0;
     // (job index, counter) pairs.
     virtual StoreStatus GetJobCounts(long long userId, std::vector<std::pair<int, int>>* counts) = 0;
+    // Jobs started on now's UTC day.
+    virtual StoreStatus GetTodayJobCount(long long userId, long long now, int* count) = 0;
+    // Refused while a job runs or once the day's limit is reached; *after is the account afterwards.
+    virtual StoreStatus StartJob(long long userId, const JobStartInput& input, AccountRecord* after) = 0;
+    // Refused unless that job runs and has ended; pays once.
+    virtual StoreStatus EndJob(long long userId, const JobEndInput& input, JobEndOutcome* outcome) = 0;
 
     virtual StoreStatus ListCostumes(long long userId, std::vector<CostumeRecord>* out) = 0;
     // Refused when the user already keeps maxCostumes.
@@ -75,6 +130,16 @@ class Store {
     // Refused while the entry lock runs (lock end after now); sets the lock to lockEnd.
     virtual StoreStatus EnterContest(long long userId, const std::string& costume, long long now,
                                      long long lockEnd, long long* entryId) = 0;
+    // Deals up to input.size random entries of other users as the user's vote round, in
+    // place of the last one. Refused while the vote lock runs, unless input.video.
+    virtual StoreStatus DealContestRound(long long userId, const ContestRoundInput& input,
+                                         std::vector<ContestEntryRecord>* out) = 0;
+    // One like for an entry of the user's round, once per round. NotFound when the entry
+    // (with that owner) is not in the round; Refused when the round was voted on already.
+    virtual StoreStatus VoteContest(long long userId, const ContestVoteInput& input,
+                                    ContestVoteOutcome* outcome) = 0;
+    // The leading entries, most likes first; the earlier entry first on a tie.
+    virtual StoreStatus ContestRanking(int limit, std::vector<ContestEntryRecord>* out) = 0;
 
     // price 0 unlocks without charge. An owned item is never charged again.
     virtual BuyOutcome BuyItem(long long userId, int itemIndex, long long price, long long now,

@@ -8,7 +8,7 @@
 namespace server {
 namespace {
 
-constexpr std::array<const char*, 1> kMigrations = {
+constexpr std::array<const char*, 3> kMigrations = {
     // 1: accounts, ownership, jobs, costumes, contest entries, mail, tampering reports.
     R"SQL(
 CREATE TABLE accounts (
@@ -82,6 +82,27 @@ CREATE TABLE hack_reports (
     reported_at INTEGER NOT NULL
 );
 CREATE INDEX hack_reports_by_user ON hack_reports (user_id);
+)SQL",
+    // 2: the UTC day the daily job count belongs to.
+    R"SQL(
+ALTER TABLE accounts ADD COLUMN alba_day INTEGER NOT NULL DEFAULT 0;
+)SQL",
+    // 3: contest vote rounds: the entries dealt to each voter and whether the round was voted on.
+    R"SQL(
+CREATE TABLE contest_rounds (
+    user_id INTEGER PRIMARY KEY REFERENCES accounts(id),
+    video INTEGER NOT NULL,
+    voted INTEGER NOT NULL DEFAULT 0,
+    dealt_at INTEGER NOT NULL
+);
+CREATE TABLE contest_round_entries (
+    user_id INTEGER NOT NULL REFERENCES accounts(id),
+    position INTEGER NOT NULL,
+    entry_id INTEGER NOT NULL REFERENCES contest_entries(id),
+    likes_at_deal INTEGER NOT NULL,
+    PRIMARY KEY (user_id, position)
+) WITHOUT ROWID;
+CREATE INDEX contest_entries_by_likes ON contest_entries (like_count DESC, id);
 )SQL",
 };
 

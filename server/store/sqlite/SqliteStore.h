@@ -20,6 +20,9 @@ class SqliteStore : public Store {
     StoreStatus GetAccount(long long userId, AccountRecord* out) override;
     StoreStatus GetOwnedItems(long long userId, std::vector<int>* items) override;
     StoreStatus GetJobCounts(long long userId, std::vector<std::pair<int, int>>* counts) override;
+    StoreStatus GetTodayJobCount(long long userId, long long now, int* count) override;
+    StoreStatus StartJob(long long userId, const JobStartInput& input, AccountRecord* after) override;
+    StoreStatus EndJob(long long userId, const JobEndInput& input, JobEndOutcome* outcome) override;
 
     StoreStatus ListCostumes(long long userId, std::vector<CostumeRecord>* out) override;
     StoreStatus SaveCostume(long long userId, const std::string& costume, int maxCostumes, long long now,
@@ -27,6 +30,10 @@ class SqliteStore : public Store {
     StoreStatus DeleteCostume(long long userId, long long costumeId) override;
     StoreStatus EnterContest(long long userId, const std::string& costume, long long now, long long lockEnd,
                              long long* entryId) override;
+    StoreStatus DealContestRound(long long userId, const ContestRoundInput& input,
+                                 std::vector<ContestEntryRecord>* out) override;
+    StoreStatus VoteContest(long long userId, const ContestVoteInput& input, ContestVoteOutcome* outcome) override;
+    StoreStatus ContestRanking(int limit, std::vector<ContestEntryRecord>* out) override;
 
     BuyOutcome BuyItem(long long userId, int itemIndex, long long price, long long now,
                        long long* jewelsAfter) override;

@@ -9,14 +9,22 @@
 #include "client/app/GUI_IDManager.h"
 #include "client/app/MessageBoxManager.h"
 #include "client/app/WidgetId.h"
+#include "client/capture/CaptureWindow.h"
+#include "client/contest/ContestRankingWindow.h"
+#include "client/contest/ContestWindow.h"
 #include "client/data/ErrorList.h"
 #include "client/dressroom/DeckListWindow.h"
+#include "client/jobs/AlbaPopUpWindow.h"
+#include "client/jobs/AlbaWindow.h"
 #include "client/dressroom/PreviewWindow.h"
 #include "client/dressroom/SelectCharWindow.h"
+#include "client/mail/MailBoxWindow.h"
 #include "client/net/GoldPanel.h"
 #include "client/net/LoginWindow.h"
 #include "client/net/PHPServerLayer.h"
 #include "client/options/PauseWindow.h"
+#include "client/profile/NameChangeWindow.h"
+#include "client/tutorial/TutorialWindow.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/WidgetKinds.h"
 #include "tests/client/app/ClientFixture.h"
@@ -33,12 +41,20 @@ struct WindowIds {
 const WindowIds kWindows[] = {
     {"MessageBoxManager", MessageBoxManager::kWidgetIds},
     {"PauseWindow", PauseWindow::kWidgetIds},
+    {"NameChangeWindow", NameChangeWindow::kWidgetIds},
+    {"TutorialWindow", TutorialWindow::kWidgetIds},
     {"LoginWindow", LoginWindow::kWidgetIds},
     {"GoldPanel", GoldPanel::kWidgetIds},
     {"PHPServerLayer", PHPServerLayer::kWidgetIds},
     {"SelectCharWindow", SelectCharWindow::kWidgetIds},
     {"DeckListWindow", DeckListWindow::kWidgetIds},
+    {"AlbaWindow", AlbaWindow::kWidgetIds},
+    {"AlbaPopUpWindow", AlbaPopUpWindow::kWidgetIds},
+    {"MailBoxWindow", MailBoxWindow::kWidgetIds},
+    {"ContestWindow", ContestWindow::kWidgetIds},
+    {"ContestRankingWindow", ContestRankingWindow::kWidgetIds},
     {"PreviewWindow", PreviewWindow::kWidgetIds},
+    {"CaptureWindow", CaptureWindow::kWidgetIds},
 };
 
 TEST(LayoutTest, EveryWindowFindsItsWidgetsWithTheKindItAsksFor) {

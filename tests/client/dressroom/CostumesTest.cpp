@@ -159,25 +159,23 @@ TEST_F(Costumes, ContestEntryOpensExactlyWhenTheLockEnds) {
 }
 
 TEST_F(Costumes, VotingOpensTheContestAtTheLockEndAndOffersAVideoBefore) {
-    std::vector<std::string> journal;
-    struct ContestProbe : ProbeWindow {
-        using ProbeWindow::ProbeWindow;
-        void BindOps() override {
-            ProbeWindow::BindOps();
-            ops.On("PreOpenWindow", [this] { m_Calls++; });
-        }
-        int m_Calls = 0;
-    };
-    auto& probe =
-        client->scene->MainNode().AddChild("Contest").AddComponent<ContestProbe>("ContestWindow", &journal);
-    Main::RegisterByClassName(&probe);
+    // The contest window asks the server for outfits to vote on: a plain round at the lock's end.
     Main::m_ServerTime = 900.0;
     client->User().m_VoteLockEndTime = 900;
+    const std::size_t before = client->http->AllPosted().size();
     client->Room().ClickVote();
-    EXPECT_EQ(probe.m_Calls, 1);
+    client->Frames(1);
+    ASSERT_EQ(client->http->AllPosted().size(), before + 1);
+    const std::string json = client->http->JsonOf(before);
+    EXPECT_NE(json.find("\"select\":\"getcontestcostume\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"VoteAds\":\"0\""), std::string::npos) << json;
+    client->Reply(DressClient::AnswerLine("getcontestcostume", "2", ""));
+
+    // Before the lock ends, a video is offered instead and nothing is asked.
     client->User().m_VoteLockEndTime = 960;
     client->Room().ClickVote();
-    EXPECT_EQ(probe.m_Calls, 1);
+    client->Frames(1);
+    EXPECT_EQ(client->http->AllPosted().size(), before + 1);
     ASSERT_EQ(client->Messages().size(), 1u);
     EXPECT_EQ(client->Messages()[0].type, GameMessageType::VoteAds);
     EXPECT_EQ(client->Messages()[0].text, Main::m_ErrorList->GetErrorText(20023));

@@ -73,6 +73,9 @@ class DressClient {
         user.iLoginKey = 7;
         user.m_AlbaIndex = -1;
         Main::m_GoldPanel->UpdateBuyState();
+        // Past the first opening's mail fetch, which would hold the link; the
+        // mailbox tests turn it back on.
+        Room().m_FirstOpen = false;
     }
     ~DressClient() {
         scene.reset();

@@ -1,0 +1,189 @@
+#include "client/jobs/AlbaWindow.h"
+
+#include "client/ads/VideoRewardAds.h"
+#include "client/app/GUI_IDManager.h"
+#include "client/app/Main.h"
+#include "client/app/MessageBoxManager.h"
+#include "client/data/AlbaTable.h"
+#include "client/data/GameTableManager.h"
+#include "client/data/ItemTable.h"
+#include "client/dressroom/SelectCharWindow.h"
+#include "client/jobs/AlbaSlot.h"
+#include "client/jobs/AlbaTime.h"
+#include "client/net/AnswerRecord.h"
+#include "client/net/PHPServerLayer.h"
+#include "client/net/UserData.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Grid.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/ScrollView.h"
+
+namespace stylist {
+namespace {
+
+void Message(const std::string& text, int item = -1) {
+    if (Main::m_MessageBoxManager != nullptr)
+        Main::m_MessageBoxManager->Add_Message(GameMessageType::NorMessage, text, item);
+}
+
+// Plain functions: GCC 12 rejects a braced record inside a coroutine body.
+engine::Step SendStartAlba(int albaIndex) {
+    const std::string user = Main::m_UserData != nullptr ? Main::m_UserData->m_ID : std::string();
+    return Main::m_PHPServerLayer->Request(
+        "startalba", protocol::Record{{"UserID", user}, {"AlbaIndex", std::to_string(albaIndex)}});
+}
+
+engine::Step SendEndAlba(bool x2) {
+    const std::string user = Main::m_UserData != nullptr ? Main::m_UserData->m_ID : std::string();
+    const int running = Main::m_UserData != nullptr ? Main::m_UserData->m_AlbaIndex : -1;
+    return Main::m_PHPServerLayer->Request(
+        "endalba",
+        protocol::Record{{"UserID", user}, {"AlbaIndex", std::to_string(running)}, {"x2", x2 ? "1" : "0"}});
+}
+
+}  // namespace
+
+void AlbaWindow::BindOps() {
+    ops.On("InitGUI", [this] { InitGUI(); });
+    ops.On("OpenWindow", [this] { OpenWindow(); });
+    ops.On("CloseWindow", [this] { CloseWindow(); });
+    ops.On("UpdateWindow", [this] { UpdateWindow(); });
+}
+
+void AlbaWindow::InitGUI() {
+    if (m_InitGUI) return;
+    m_InitGUI = true;
+    using M = GUI_IDManager;
+    m_MainPanel = M::FindInID<engine::Node>(kMainPanelId);
+    m_UIScrollViewPanel = M::FindInID<engine::Panel>(kScrollId);
+    m_UIScrollView = M::FindInID<engine::ScrollView>(kScrollId);
+    m_Grid = M::FindInID<engine::Grid>(kGridId);
+    m_SlotPrefab = M::FindInID<engine::Node>(kPrefabId);
+    if (m_SlotPrefab != nullptr) m_SlotPrefab->SetActive(false);
+    m_SlotList.Bind(m_SlotPrefab, m_Grid, "jobs");
+    m_AlbaCntLabel = M::FindInID<engine::Label>(kAlbaCntLabelId);
+    M::SetButtonEvent(kCloseBtnId, this, "CloseWindow");
+
+    if (Main::m_PHPServerLayer != nullptr) {
+        Main::m_PHPServerLayer->SetAnswerHandler(
+            "startalba", [this](const std::string& r, const std::string& t) { RES_startalba(r, t); });
+        Main::m_PHPServerLayer->SetAnswerHandler(
+            "endalba", [this](const std::string& r, const std::string& t) { RES_endalba(r, t); });
+    }
+    // The video collection pays through here once the video has been watched.
+    if (Main::m_VideoRewardAds != nullptr)
+        Main::m_VideoRewardAds->m_OnAlbaReward = [this] { return REQ_endalba(true); };
+}
+
+void AlbaWindow::OpenWindow() {
+    if (m_MainPanel != nullptr) m_MainPanel->SetActive(true);
+    m_isVisible = true;
+    UpdateWindow();
+}
+
+void AlbaWindow::UpdateWindow() {
+    UpdateItemList();
+    const int today = Main::m_UserData != nullptr ? Main::m_UserData->m_TodayAlbaCnt : 0;
+    if (m_AlbaCntLabel != nullptr)
+        m_AlbaCntLabel->SetText(engine::Format("Today {0} / {1}", today, AlbaSlot::kDailyLimit));
+}
+
+void AlbaWindow::CloseWindow() {
+    m_isVisible = false;
+    if (m_MainPanel != nullptr) m_MainPanel->SetActive(false);
+}
+
+void AlbaWindow::ClearList() {
+    m_SlotList.Clear();
+}
+
+AlbaSlot* AlbaWindow::GetEmptySlot() {
+    return m_SlotList.Get();
+}
+
+void AlbaWindow::UpdateItemList() {
+    ClearList();
+    if (Main::m_GameTableManager != nullptr) {
+        int position = 0;
+        for (const auto& job : Main::m_GameTableManager->m_ALB) {
+            if (!job) continue;
+            AlbaSlot* slot = GetEmptySlot();
+            if (slot == nullptr) break;
+            slot->node().SetName(std::to_string(position++));
+            slot->SetData(job.get());
+        }
+    }
+    if (m_Grid != nullptr) m_Grid->Reposition();
+}
+
+engine::Step AlbaWindow::REQ_startalba(int AlbaIndex) {
+    if (Main::m_PHPServerLayer == nullptr) return {};
+    return SendStartAlba(AlbaIndex);
+}
+
+engine::Step AlbaWindow::REQ_endalba(bool x2) {
+    if (Main::m_PHPServerLayer == nullptr) return {};
+    return SendEndAlba(x2);
+}
+
+void AlbaWindow::RES_startalba(const std::string& _Result, const std::string& _text) {
+    if (_Result == "0") {
+        Message("");
+        return;
+    }
+    if (_Result != "1") return;
+    AnswerRecord::ForEach("startalba", _text, [](AnswerRecord& record) {
+        const int index = record.Int(1);
+        const int endTime = record.Int(2);
+        const int today = record.Int(3);
+        if (!record.Ok() || Main::m_UserData == nullptr) return;
+        Main::m_UserData->m_AlbaIndex = index;
+        Main::m_UserData->m_AlbaEndTime = static_cast<std::int64_t>(endTime);
+        Main::m_UserData->m_TodayAlbaCnt = today;
+    });
+    UpdateWindow();
+}
+
+void AlbaWindow::RES_endalba(const std::string& _Result, const std::string& _text) {
+    if (_Result == "0") {
+        Message("");
+        return;
+    }
+    if (_Result != "1") return;
+    AnswerRecord::ForEach("endalba", _text, [this](AnswerRecord& record) {
+        const int job = record.Int(1);
+        const int count = record.Int(2);
+        const std::int64_t jewels = record.Int64(3);
+        const int paid = record.Int(4);
+        const int item = record.Int(5);
+        if (!record.Ok()) return;
+        AlbaTable* alba =
+            Main::m_GameTableManager != nullptr ? Main::m_GameTableManager->Find_ALB_Table(job) : nullptr;
+        if (alba != nullptr) {
+            alba->m_iCnt = count;
+        } else {
+            engine::LogWarning("endalba: no job ", job, " in the job table; its counter is not shown");
+        }
+        if (Main::m_UserData != nullptr) Main::m_UserData->SetJewel(jewels);
+        if (item != -1) {
+            ItemTable* granted = Main::m_GameTableManager != nullptr
+                                     ? Main::m_GameTableManager->Find_ITM_Table(item)
+                                     : nullptr;
+            if (granted != nullptr) granted->m_isBuy = 1;
+            if (Main::m_SelectCharWindow != nullptr) Main::m_SelectCharWindow->UpdateItemList();
+            Message(AlbaText(kTextItemGranted), item);
+        }
+        if (Main::m_UserData != nullptr) {
+            Main::m_UserData->m_AlbaIndex = -1;
+            Main::m_UserData->m_AlbaEndTime = 0;
+        }
+        CloseWindow();
+        OpenWindow();
+        Message(engine::Format(AlbaText(kTextPaid), paid));
+    });
+}
+
+}  // namespace stylist

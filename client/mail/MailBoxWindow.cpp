@@ -1,0 +1,246 @@
+#include "client/mail/MailBoxWindow.h"
+
+#include <string_view>
+
+#include "client/app/Main.h"
+#include "client/app/MessageBoxManager.h"
+#include "client/mail/MailBoxListSlot.h"
+#include "client/net/AnswerRecord.h"
+#include "client/net/PHPServerLayer.h"
+#include "client/net/UserData.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Grid.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/ScrollBar.h"
+#include "engine/ui/ScrollView.h"
+
+namespace stylist {
+namespace {
+
+void QueueEmptyMessage() {
+    if (Main::m_MessageBoxManager != nullptr)
+        Main::m_MessageBoxManager->Add_Message(GameMessageType::NorMessage, "");
+}
+
+}  // namespace
+
+void MailBoxWindow::BindOps() {
+    ops.On("OpenWindow", [this] { OpenWindow(); });
+    ops.On("CloseWindow", [this] { CloseWindow(); });
+    ops.On("ClickAllGet", [this] { ClickAllGet(); });
+    ops.On("ClearList", [this] { ClearList(); });
+    ops.On("UpdateWindow", [this] { UpdateWindow(); });
+    ops.On("UpdateMailCnt", [this] { UpdateMailCnt(); });
+    ops.On("REQ_GetMailList", [this] { StartStep(REQ_GetMailList()); });
+}
+
+void MailBoxWindow::DeclareFields(engine::FieldBinder& binder) {
+    binder.Field("m_MainPanel", m_MainPanel);
+    binder.Value("m_isVisible", m_isVisible);
+    binder.Field("m_UIScrollViewPanel", m_UIScrollViewPanel);
+    binder.Field("m_UIScrollView", m_UIScrollView);
+    binder.Field("m_Grid", m_Grid);
+    binder.Field("m_SlotPrefab", m_SlotPrefab);
+    binder.Value("m_UpdateInvenLefeTime", m_UpdateInvenLefeTime);
+    binder.Field("m_LobbyNoticeCntLabelRoot", m_LobbyNoticeCntLabelRoot);
+    binder.Field("m_LobbyNoticeCntLabel", m_LobbyNoticeCntLabel);
+    binder.Field("m_EmptyHint", m_EmptyHint);
+}
+
+void MailBoxWindow::Start() {
+    ConnectAnswers();
+}
+
+void MailBoxWindow::ConnectAnswers() {
+    // Also run before each request: the window may sit under a panel that
+    // has not been shown yet, and then its start has not run.
+    if (m_AnswersConnected || Main::m_PHPServerLayer == nullptr) return;
+    m_AnswersConnected = true;
+    PHPServerLayer& link = *Main::m_PHPServerLayer;
+    link.SetAnswerHandler("getmaillist",
+                          [this](const std::string& r, const std::string& t) { RES_GetMailList(r, t); });
+    link.SetAnswerHandler("getmailboxreward",
+                          [this](const std::string& r, const std::string& t) { RES_GetMailBoxReward(r, t); });
+}
+
+std::string MailBoxWindow::UserID() const {
+    return Main::m_UserData != nullptr ? Main::m_UserData->m_ID : std::string();
+}
+
+void MailBoxWindow::OpenWindow() {
+    if (m_isVisible) return;
+    if (m_SlotPrefab != nullptr) m_SlotPrefab->SetActive(false);
+    if (m_MainPanel != nullptr) m_MainPanel->SetActive(true);
+    m_isVisible = true;
+    StartStep(REQ_GetMailList());
+}
+
+void MailBoxWindow::CloseWindow() {
+    if (!m_isVisible) return;
+    if (m_MainPanel != nullptr) m_MainPanel->SetActive(false);
+    m_isVisible = false;
+}
+
+void MailBoxWindow::ClickAllGet() {
+    if (m_MailList.empty()) return;
+    StartStep(REQ_GetMailBoxReward(GetMailUniqueIndexArrayString()));
+}
+
+void MailBoxWindow::ClickGetRewardBtn(const MailBoxData& _pData) {
+    StartStep(REQ_GetMailBoxReward(std::to_string(_pData.m_UniqueIndex)));
+}
+
+std::string MailBoxWindow::GetMailUniqueIndexArrayString() const {
+    std::string text;
+    for (const MailBoxData& mail : m_MailList) {
+        if (mail.IsPlainMail()) continue;
+        if (!text.empty()) text += ',';
+        text += std::to_string(mail.m_UniqueIndex);
+    }
+    return text;
+}
+
+void MailBoxWindow::RemoveMail(const std::string& strMailUniqueIndexArray) {
+    std::string_view rest = strMailUniqueIndexArray;
+    for (;;) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view piece = rest.substr(0, comma);
+        int index = 0;
+        if (AnswerRecord::ParseInt(piece, index)) {
+            for (auto it = m_MailList.begin(); it != m_MailList.end(); ++it) {
+                if (it->m_UniqueIndex != index) continue;
+                ForgetMail(&*it);
+                m_MailList.erase(it);
+                break;
+            }
+        }
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    UpdateMailCnt();
+}
+
+void MailBoxWindow::ForgetMail(const MailBoxData* mail) {
+    for (MailBoxListSlot* slot : m_SlotList) {
+        if (mail == nullptr || slot->m_pMailBoxData == mail) slot->m_pMailBoxData = nullptr;
+    }
+}
+
+void MailBoxWindow::ClearList() {
+    m_SlotList.Clear();
+}
+
+MailBoxListSlot* MailBoxWindow::GetEmptySlot() {
+    // Bound here rather than at start: the list can be filled while the
+    // window has never been shown.
+    m_SlotList.Bind(m_SlotPrefab, m_Grid, "mailbox");
+    return m_SlotList.Get();
+}
+
+void MailBoxWindow::UpdateWindow() {
+    ClearList();
+    for (MailBoxData& mail : m_MailList) {
+        MailBoxListSlot* slot = GetEmptySlot();
+        if (slot == nullptr) break;  // no line component on the template: logged by the pool
+        slot->node().SetActive(true);
+        slot->SetData(&mail);
+        slot->UpdateWindow();
+    }
+    if (m_EmptyHint != nullptr) m_EmptyHint->SetActive(m_MailList.empty());
+    if (m_Grid != nullptr) m_Grid->Reposition();
+    m_UpdateInvenLefeTime = kScrollResetSeconds;
+    UpdateMailCnt();
+}
+
+void MailBoxWindow::UpdateMailCnt() {
+    if (m_MailList.empty()) {
+        if (m_LobbyNoticeCntLabelRoot != nullptr) m_LobbyNoticeCntLabelRoot->SetActive(false);
+        return;
+    }
+    if (m_LobbyNoticeCntLabel != nullptr)
+        m_LobbyNoticeCntLabel->SetText(engine::Format("{0}", m_MailList.size()));
+    if (m_LobbyNoticeCntLabelRoot != nullptr) m_LobbyNoticeCntLabelRoot->SetActive(true);
+}
+
+void MailBoxWindow::Update() {
+    const engine::Time* time = GetTime();
+    m_UpdateInvenLefeTime -= time != nullptr ? time->deltaTime : 0.0f;
+    if (m_UpdateInvenLefeTime >= 0.0f) return;
+    m_UpdateInvenLefeTime = kIdle;
+    // Nudges the list's panel and bar so that both redraw against the
+    // refilled content, then leaves the list at its top.
+    if (m_UIScrollViewPanel != nullptr) {
+        m_UIScrollViewPanel->SetAlpha(0.999f);
+        m_UIScrollViewPanel->SetAlpha(1.0f);
+    }
+    if (m_UIScrollView == nullptr) return;
+    engine::ScrollBar* bar = m_UIScrollView->m_VerticalBar;
+    if (bar != nullptr) {
+        bar->SetValue(0.01f);
+        bar->SetValue(0.0f);
+    }
+    m_UIScrollView->UpdateScrollbars();
+    if (bar != nullptr) bar->SetValue(0.0f);
+}
+
+engine::Step MailBoxWindow::REQ_GetMailList() {
+    ConnectAnswers();
+    if (Main::m_PHPServerLayer == nullptr) return {};
+    return Main::m_PHPServerLayer->Request("getmaillist", protocol::Record{{"UserID", UserID()}});
+}
+
+void MailBoxWindow::RES_GetMailList(const std::string& _Result, const std::string& _text) {
+    if (_Result == "0") {
+        QueueEmptyMessage();
+        return;
+    }
+    if (_Result != "1") return;
+    ForgetMail(nullptr);
+    m_MailList.clear();
+    AnswerRecord::ForEach("getmaillist", _text, [this](AnswerRecord& record) {
+        MailBoxData mail;
+        mail.m_From = record.Text(0);
+        mail.m_To = record.Text(1);
+        mail.m_SendTime = record.Text(2);
+        mail.m_MailType = record.Text(3);
+        mail.m_TempValue = record.Int(4);
+        mail.m_Value = record.Int(5);
+        mail.m_UniqueIndex = record.Int(6);
+        mail.m_Message = record.Text(7);
+        if (!record.Ok()) return;
+        m_MailList.push_back(std::move(mail));
+    });
+    UpdateWindow();
+    UpdateMailCnt();
+}
+
+engine::Step MailBoxWindow::REQ_GetMailBoxReward(const std::string& strMailUniqueIndexArray) {
+    ConnectAnswers();
+    if (Main::m_PHPServerLayer == nullptr) return {};
+    return Main::m_PHPServerLayer->Request(
+        "getmailboxreward",
+        protocol::Record{{"UserID", UserID()}, {"MailUniqueIndexArray", strMailUniqueIndexArray}});
+}
+
+void MailBoxWindow::RES_GetMailBoxReward(const std::string& _Result, const std::string& _text) {
+    if (_Result == "0") {
+        QueueEmptyMessage();
+        return;
+    }
+    if (_Result != "1") return;
+    AnswerRecord::ForEach("getmailboxreward", _text, [this](AnswerRecord& record) {
+        // Read as 64 bits: a total past the 32-bit range must not cost the
+        // player the list update of mails the server has already paid.
+        const std::int64_t jewel = record.Int64(1);
+        if (record.Ok() && Main::m_UserData != nullptr) Main::m_UserData->SetJewel(jewel);
+        // The paid mails leave the list even when the total did not read.
+        if (record.FieldCount() > 2) RemoveMail(record.Text(2));
+    });
+    UpdateWindow();
+}
+
+}  // namespace stylist

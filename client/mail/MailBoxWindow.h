@@ -1,0 +1,97 @@
+#pragma once
+// The mailbox: the mails the server keeps for the player, each line with
+// its reward and a receive button, a collect-all button, and the count
+// badge on the dressing room's mail button. Its widgets and buttons are set
+// with the layout.
+
+#include <array>
+#include <list>
+#include <string>
+
+#include "client/app/SlotPool.h"
+#include "client/app/WidgetId.h"
+#include "client/mail/MailBoxData.h"
+#include "engine/core/Component.h"
+#include "engine/core/Step.h"
+
+namespace engine {
+class Grid;
+class Label;
+class Node;
+class Panel;
+class ScrollView;
+}  // namespace engine
+
+namespace stylist {
+
+class MailBoxListSlot;
+
+class MailBoxWindow : public engine::Component {
+    ENGINE_COMPONENT(MailBoxWindow)
+  public:
+    // The window finds nothing by id; these are its fixed texts.
+    static constexpr int kTitleLabelId = 20300;      // window title
+    static constexpr int kCloseLabelId = 20301;      // close button caption
+    static constexpr int kAllGetLabelId = 20302;     // collect-all caption
+    static constexpr int kReceiveLabelId = 20303;    // receive caption of the line template
+    static constexpr int kEmptyHintLabelId = 20304;  // shown while the list is empty
+    static constexpr int kNoticeLabelId = 20305;     // collected mail leaves the list
+    static constexpr std::array<WidgetId, 6> kWidgetIds{{
+        {kTitleLabelId, "label"},
+        {kCloseLabelId, "label"},
+        {kAllGetLabelId, "label"},
+        {kReceiveLabelId, "label"},
+        {kEmptyHintLabelId, "label"},
+        {kNoticeLabelId, "label"},
+    }};
+
+    static constexpr float kIdle = 1e9f;
+    static constexpr float kScrollResetSeconds = 0.1f;
+
+    engine::Node* m_MainPanel = nullptr;
+    bool m_isVisible = false;
+    engine::Panel* m_UIScrollViewPanel = nullptr;
+    engine::ScrollView* m_UIScrollView = nullptr;
+    engine::Grid* m_Grid = nullptr;
+    engine::Node* m_SlotPrefab = nullptr;
+    SlotPool<MailBoxListSlot> m_SlotList;
+    // A list, so that a line's reference stays good while other mails leave.
+    std::list<MailBoxData> m_MailList;
+    float m_UpdateInvenLefeTime = kIdle;
+    engine::Node* m_LobbyNoticeCntLabelRoot = nullptr;
+    engine::Label* m_LobbyNoticeCntLabel = nullptr;
+    // Set with the layout: the hint behind an empty list.
+    engine::Node* m_EmptyHint = nullptr;
+
+    void OpenWindow();
+    void CloseWindow();
+    void ClickAllGet();
+    void ClickGetRewardBtn(const MailBoxData& _pData);
+    std::string GetMailUniqueIndexArrayString() const;
+    void RemoveMail(const std::string& strMailUniqueIndexArray);
+    void ClearList();
+    MailBoxListSlot* GetEmptySlot();
+    void UpdateWindow();
+    void UpdateMailCnt();
+
+    engine::Step REQ_GetMailList();
+    void RES_GetMailList(const std::string& _Result, const std::string& _text);
+    engine::Step REQ_GetMailBoxReward(const std::string& strMailUniqueIndexArray);
+    void RES_GetMailBoxReward(const std::string& _Result, const std::string& _text);
+
+    void BindOps() override;
+    void DeclareFields(engine::FieldBinder& binder) override;
+    void Start() override;
+    void Update() override;
+
+  private:
+    // Registers the two answer handlers with the server link (once it exists).
+    void ConnectAnswers();
+    // Lines showing `mail` (every line when null) forget it before it goes.
+    void ForgetMail(const MailBoxData* mail);
+    std::string UserID() const;
+
+    bool m_AnswersConnected = false;
+};
+
+}  // namespace stylist

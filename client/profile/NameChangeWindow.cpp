@@ -1,0 +1,102 @@
+#include "client/profile/NameChangeWindow.h"
+
+#include <utility>
+
+#include "client/app/CommonFuctions.h"
+#include "client/app/GUI_IDManager.h"
+#include "client/app/Main.h"
+#include "client/app/MessageBoxManager.h"
+#include "client/data/ErrorList.h"
+#include "client/net/AnswerRecord.h"
+#include "client/net/PHPServerLayer.h"
+#include "client/net/UserData.h"
+#include "engine/core/Node.h"
+#include "engine/ui/TextInput.h"
+
+namespace stylist {
+namespace {
+
+void QueueMessage(std::string text) {
+    if (Main::m_MessageBoxManager != nullptr)
+        Main::m_MessageBoxManager->Add_Message(GameMessageType::NorMessage, std::move(text));
+}
+
+std::string ErrorText(int code) {
+    return Main::m_ErrorList != nullptr ? Main::m_ErrorList->GetErrorText(code) : std::string();
+}
+
+}  // namespace
+
+void NameChangeWindow::BindOps() {
+    ops.On("InitGUI", [this] { InitGUI(); });
+    ops.On("OpenWindow", [this] { OpenWindow(); });
+    ops.On("CloseWindow", [this] { CloseWindow(); });
+    ops.On("ClickOK", [this] { ClickOK(); });
+}
+
+void NameChangeWindow::InitGUI() {
+    if (m_InitGUI) return;
+    m_InitGUI = true;
+    m_MainPanel = GUI_IDManager::FindInID<engine::Node>(kMainPanelId);
+    GUI_IDManager::SetButtonEvent(kOkBtnId, this, "ClickOK");
+    GUI_IDManager::SetButtonEvent(kCloseBtnId, this, "CloseWindow");
+    m_NameInput = GUI_IDManager::FindInID<engine::TextInput>(kNameInputId);
+    if (Main::m_PHPServerLayer != nullptr)
+        Main::m_PHPServerLayer->SetAnswerHandler(
+            "changenickname",
+            [this](const std::string& r, const std::string& t) { RES_ChangeNickName(r, t); });
+}
+
+void NameChangeWindow::OpenWindow() {
+    if (m_NameInput != nullptr && Main::m_UserData != nullptr)
+        m_NameInput->SetText(Main::m_UserData->m_NickName);
+    if (m_MainPanel != nullptr) m_MainPanel->SetActive(true);
+    m_isVisible = true;
+}
+
+void NameChangeWindow::CloseWindow() {
+    if (m_MainPanel != nullptr) m_MainPanel->SetActive(false);
+    m_isVisible = false;
+}
+
+void NameChangeWindow::ClickOK() {
+    if (m_isSendMessage || m_NameInput == nullptr || m_NameInput->Text().empty()) return;
+    const std::string name = m_NameInput->Text();
+    if (CommonFuctions::isContainBadMent(name)) {
+        QueueMessage(ErrorText(kTextBadWord));
+        return;
+    }
+    m_isSendMessage = true;
+    StartStep(SendChangeNickName(name));
+}
+
+engine::Step NameChangeWindow::SendChangeNickName(std::string _StrNickName) {
+    // The request step ends once its answer is handled, or once the exchange
+    // failed; either way a new confirm may go out afterwards.
+    co_await REQ_ChangeNickName(_StrNickName);
+    m_isSendMessage = false;
+}
+
+engine::Step NameChangeWindow::REQ_ChangeNickName(const std::string& _UserNickName) {
+    if (Main::m_PHPServerLayer == nullptr) return {};
+    const std::string user = Main::m_UserData != nullptr ? Main::m_UserData->m_ID : std::string();
+    return Main::m_PHPServerLayer->Request("changenickname",
+                                           protocol::Record{{"UserID", user}, {"NickName", _UserNickName}});
+}
+
+void NameChangeWindow::RES_ChangeNickName(const std::string& _Result, const std::string& _text) {
+    if (_Result == "0") {
+        QueueMessage(kTextRefused);
+        return;
+    }
+    if (_Result != "1") return;
+    AnswerRecord::ForEach("changenickname", _text, [](AnswerRecord& record) {
+        std::string stored = record.Text(1);
+        if (!record.Ok() || Main::m_UserData == nullptr) return;
+        Main::m_UserData->SetNickName(std::move(stored));
+    });
+    QueueMessage(ErrorText(kTextChanged));
+    CloseWindow();
+}
+
+}  // namespace stylist

@@ -1,0 +1,150 @@
+// The mailbox against the real stylist-server over loopback HTTP: mails sent
+// with the operator's command are listed after sign-in, collected one by one
+// and all at once through the window's buttons, and paid into the jewels.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "client/app/ClientSettings.h"
+#include "client/app/GameScene.h"
+#include "client/app/Main.h"
+#include "client/app/MessageBoxManager.h"
+#include "client/data/ErrorList.h"
+#include "client/dressroom/SelectCharWindow.h"
+#include "client/mail/MailBoxListSlot.h"
+#include "client/mail/MailBoxWindow.h"
+#include "client/net/PHPServerLayer.h"
+#include "client/net/UserData.h"
+#include "engine/backends/curl/CurlHttp.h"
+#include "engine/backends/headless/HeadlessPlatform.h"
+#include "engine/core/App.h"
+#include "engine/core/Format.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "tests/server/support/TestServer.h"
+
+namespace stylist::test {
+namespace {
+
+template <class Pred>
+bool RunUntil(engine::App& app, Pred done, double seconds = 20.0) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        app.RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+bool Press(engine::Node& root, const char* path) {
+    engine::Node* node = root.Find(path);
+    return node != nullptr && node->GetComponent<engine::Button>() != nullptr &&
+           node->GetComponent<engine::Button>()->Click();
+}
+
+TEST(MailBoxWithServer, ListCollectOneCollectAllAndTheBadge) {
+    servertest::TestServerOptions options;
+    options.economyJson = "\"starting_jewels\":100,\"welcome_mail_jewels\":10";
+    servertest::TestServer server(options);
+    ASSERT_TRUE(server.Start()) << server.Error();
+
+    engine::HeadlessOptions headless;
+    headless.dataFolder = server.Folder() + "/client";
+    headless.cacheFolder = server.Folder() + "/client/cache";
+    headless.deviceId = "mail-itest-device";
+    headless.languageCode = "en";
+    engine::Platform platform = engine::MakeHeadlessPlatform(headless);
+    platform.http = std::make_unique<engine::CurlHttp>();
+    engine::AppOptions appOptions;
+    appOptions.resourceRoot = STYLIST_SOURCE_ROOT;
+    engine::App app(std::move(platform), appOptions);
+    ClientSettings settings;
+    std::string error;
+    ASSERT_TRUE(settings.LoadText(
+        "{\"server_url\":\"" + server.Url() + "\",\"cipher_key\":\"" + server.CipherKey() + "\"}", "settings",
+        &error))
+        << error;
+    GameScene scene(app, std::move(settings));
+    ASSERT_TRUE(scene.Build(&error)) << error;
+
+    MailBoxWindow& box = *Main::m_MailBoxWindow;
+    UserData& user = *Main::m_UserData;
+    MessageBoxManager& messages = *Main::m_MessageBoxManager;
+    auto idle = [&] { return !Main::m_PHPServerLayer->isSending(); };
+    // Plain messages on the way (the sign-in notices) are answered.
+    auto settle = [&] {
+        return RunUntil(app, [&] {
+            if (messages.isShow) messages.ClickYes();
+            return idle() && !messages.isShow && messages.m_YesNoWindows.empty();
+        });
+    };
+
+    app.RunFrames(2);
+    ASSERT_TRUE(Main::CallOp("LoginWindow", "ClickGuestLogin"));
+    ASSERT_TRUE(RunUntil(app, [&] { return Main::m_SelectCharWindow->m_isVisible && idle(); }))
+        << server.Log();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(user.m_HaveJewel, 100);
+    // The dressing room's first opening fetched the welcome mail for the badge.
+    ASSERT_EQ(box.m_MailList.size(), 1u);
+    EXPECT_FALSE(box.m_isVisible);
+    EXPECT_TRUE(box.m_LobbyNoticeCntLabelRoot->ActiveSelf());
+    EXPECT_EQ(box.m_LobbyNoticeCntLabel->Text(), "1");
+
+    std::string out;
+    ASSERT_EQ(server.Admin({"mail", user.m_ID, "VoteReward", "40", "Spring Contest"}, &out), 0) << out;
+    ASSERT_EQ(server.Admin({"mail", user.m_ID, "Mail", "0", "Welcome"}, &out), 0) << out;
+    ASSERT_EQ(server.Admin({"mail", user.m_ID, "RecomReward", "25", "Yuna"}, &out), 0) << out;
+
+    // The dressing room's mail button opens the window, which asks again.
+    Main::m_SelectCharWindow->ClickMail();
+    ASSERT_TRUE(box.m_isVisible);
+    ASSERT_TRUE(RunUntil(app, [&] { return box.m_MailList.size() == 4 && idle(); })) << server.Log();
+    EXPECT_EQ(box.m_LobbyNoticeCntLabel->Text(), "4");
+    MailBoxListSlot* vote = nullptr;
+    MailBoxListSlot* welcome = nullptr;
+    for (MailBoxListSlot* line : box.m_SlotList) {
+        if (!line->m_isUse) continue;
+        if (line->m_pMailBoxData->m_MailType == "VoteReward") vote = line;
+        if (line->m_pMailBoxData->m_MailType == "Welcome") welcome = line;
+    }
+    ASSERT_NE(vote, nullptr);
+    ASSERT_NE(welcome, nullptr);
+    // A kind without texts of its own shows its sender and its letter.
+    EXPECT_EQ(welcome->m_TitleLabel->Text(), welcome->m_pMailBoxData->m_From);
+    EXPECT_EQ(welcome->m_MessageLabel->Text(), welcome->m_pMailBoxData->m_Message);
+    EXPECT_FALSE(welcome->m_MessageLabel->Text().empty());
+    EXPECT_EQ(vote->m_TitleLabel->Text(), Main::m_ErrorList->GetErrorText(130));
+    EXPECT_EQ(vote->m_MessageLabel->Text(),
+              engine::Format(Main::m_ErrorList->GetErrorText(132), "Spring Contest"));
+    EXPECT_EQ(vote->m_RewardCntLabel->Text(), "40");
+
+    // One mail through its line's button.
+    ASSERT_TRUE(Press(vote->node(), "Receive"));
+    ASSERT_TRUE(RunUntil(app, [&] { return user.m_HaveJewel == 140 && idle(); })) << server.Log();
+    EXPECT_EQ(box.m_MailList.size(), 3u);
+    EXPECT_EQ(box.m_LobbyNoticeCntLabel->Text(), "3");
+
+    // All the rest: the plain letter stays.
+    ASSERT_TRUE(Press(*box.m_MainPanel, "AllGet"));
+    ASSERT_TRUE(RunUntil(app, [&] { return user.m_HaveJewel == 175 && idle(); })) << server.Log();
+    ASSERT_EQ(box.m_MailList.size(), 1u);
+    EXPECT_EQ(box.m_MailList.front().m_MailType, "Mail");
+    EXPECT_EQ(box.m_LobbyNoticeCntLabel->Text(), "1");
+
+    // The server agrees: a fresh fetch lists the letter alone.
+    ASSERT_TRUE(Press(*box.m_MainPanel, "Close"));
+    box.OpenWindow();
+    ASSERT_TRUE(RunUntil(app, [&] { return idle(); }));
+    app.RunFrames(2);
+    EXPECT_EQ(box.m_MailList.size(), 1u);
+    EXPECT_TRUE(messages.m_YesNoWindows.empty() && !messages.isShow);
+    EXPECT_EQ(Main::m_PHPServerLayer->m_FailedExchanges, 0);
+}
+
+}  // namespace
+}  // namespace stylist::test

@@ -1,0 +1,151 @@
+// The age window in the real scene with a scripted link: the year and month
+// choosers of the layout, what is sent, and the server's answer.
+
+#include <gtest/gtest.h>
+
+#include "client/app/ScriptRunner.h"
+#include "client/profile/InputAgeWindow.h"
+#include "client/profile/NumberChooser.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Label.h"
+#include "tests/client/profile/ProfileFixture.h"
+
+namespace stylist {
+namespace {
+
+using test::ShownMessage;
+
+class InputAgeWindowTest : public ::testing::Test {
+  protected:
+    InputAgeWindow& Window() { return *Main::m_InputAgeWindow; }
+    engine::Node& Panel() { return *Window().m_MainPanel; }
+    bool Press(const std::string& path) {
+        engine::Node* node = Panel().Find(path);
+        return node != nullptr && ScriptRunner::Click(*node).ok;
+    }
+    // Opens the window and lets the choosers start.
+    void Open() {
+        Window().OpenWindow();
+        m_Client.Frames(1);
+    }
+    std::string Sent(const char* key) {
+        const std::string json = m_Client.LastJson();
+        const std::string start = std::string("\"") + key + "\":\"";
+        const auto at = json.find(start);
+        if (at == std::string::npos) return "(none)";
+        const auto from = at + start.size();
+        return json.substr(from, json.find('"', from) - from);
+    }
+
+    test::ProfileClient m_Client;
+};
+
+TEST_F(InputAgeWindowTest, TheYearIsSentWithoutTheEarlierMark) {
+    struct Case {
+        const char* year;
+        const char* month;
+        const char* sentYear;
+        const char* sentMonth;
+    };
+    const Case cases[] = {
+        {"~1980", "7", "1980", "7"},
+        {"1980", "12", "1980", "12"},
+        {"19~80~", "1", "1980", "1"},
+    };
+    Open();
+    std::size_t posts = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        Window().m_YearLabel->SetText(c.year);
+        Window().m_MonthLabel->SetText(c.month);
+        ASSERT_TRUE(Press("OK"));
+        m_Client.Frames(1);
+        ASSERT_EQ(m_Client.Posted(), ++posts);
+        EXPECT_NE(m_Client.LastJson().find(R"("select":"inputbirth","UserID":"user-1","BirthYear")"),
+                  std::string::npos);
+        EXPECT_EQ(Sent("BirthYear"), c.sentYear);
+        EXPECT_EQ(Sent("BirthMonth"), c.sentMonth);
+        m_Client.Reply("inputbirth", "2");
+    }
+}
+
+TEST_F(InputAgeWindowTest, ALabelWithoutANumberSendsNothing) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "3"}, {"~", "3"}, {"1980", "May"}, {"1980", ""}, {"99999999999", "3"}};
+    Open();
+    for (const auto& [year, month] : cases) {
+        Window().m_YearLabel->SetText(year);
+        Window().m_MonthLabel->SetText(month);
+        Window().ClickOkBtn();
+        m_Client.Frames(1);
+    }
+    EXPECT_EQ(m_Client.Posted(), 0u);
+}
+
+TEST_F(InputAgeWindowTest, TheServersValuesAreKeptAndTheWindowCloses) {
+    Open();
+    Window().ClickOkBtn();
+    m_Client.Frames(1);
+    ASSERT_EQ(m_Client.Posted(), 1u);
+    m_Client.Reply("inputbirth", "1", "77`1985`3&");
+    EXPECT_EQ(m_Client.User().m_BirthYear, 1985);
+    EXPECT_EQ(m_Client.User().m_BirthMonth, 3);
+    EXPECT_FALSE(Window().m_isVisible);
+    EXPECT_FALSE(Panel().ActiveInHierarchy());
+    EXPECT_TRUE(m_Client.Messages().empty());
+}
+
+TEST_F(InputAgeWindowTest, RefusalAndBadRecordsChangeNothing) {
+    m_Client.User().m_BirthYear = 2001;
+    m_Client.User().m_BirthMonth = 7;
+    Open();
+    Window().ClickOkBtn();
+    m_Client.Reply("inputbirth", "0");
+    EXPECT_TRUE(Window().m_isVisible);
+    EXPECT_EQ(m_Client.Messages(), (std::vector<ShownMessage>{{GameMessageType::NorMessage, ""}}));
+
+    Window().ClickOkBtn();
+    m_Client.Reply("inputbirth", "1", "77`19x5`3&77`1990&");
+    EXPECT_EQ(m_Client.User().m_BirthYear, 2001);
+    EXPECT_EQ(m_Client.User().m_BirthMonth, 7);
+}
+
+TEST_F(InputAgeWindowTest, TheChoosersStepBetweenTheirEnds) {
+    Open();
+    EXPECT_EQ(Window().m_YearLabel->Text(), "2000");
+    EXPECT_EQ(Window().m_MonthLabel->Text(), "1");
+    ASSERT_TRUE(Press("Month/Prev"));
+    EXPECT_EQ(Window().m_MonthLabel->Text(), "1") << "the lowest month holds";
+    ASSERT_TRUE(Press("Month/Next"));
+    EXPECT_EQ(Window().m_MonthLabel->Text(), "2");
+
+    NumberChooser* year = Panel().Find("Year")->GetComponent<NumberChooser>();
+    ASSERT_NE(year, nullptr);
+    year->SetValue(year->m_Min + 1);
+    ASSERT_TRUE(Press("Year/Prev"));
+    EXPECT_EQ(Window().m_YearLabel->Text(), "~" + std::to_string(year->m_Min));
+    ASSERT_TRUE(Press("Year/Prev"));
+    EXPECT_EQ(Window().m_YearLabel->Text(), "~" + std::to_string(year->m_Min));
+    year->SetValue(year->m_Max);
+    ASSERT_TRUE(Press("Year/Next"));
+    EXPECT_EQ(Window().m_YearLabel->Text(), std::to_string(year->m_Max));
+
+    Window().ClickOkBtn();
+    m_Client.Frames(1);
+    EXPECT_EQ(Sent("BirthYear"), std::to_string(year->m_Max));
+    EXPECT_EQ(Sent("BirthMonth"), "2");
+}
+
+TEST_F(InputAgeWindowTest, OpenAndCloseAreIgnoredWhenAlreadyInThatState) {
+    Window().CloseWindow();
+    EXPECT_FALSE(Window().m_isVisible);
+    Open();
+    Open();
+    EXPECT_TRUE(Window().m_isVisible);
+    ASSERT_TRUE(Press("Close"));
+    EXPECT_FALSE(Window().m_isVisible);
+    EXPECT_FALSE(Panel().ActiveInHierarchy());
+}
+
+}  // namespace
+}  // namespace stylist

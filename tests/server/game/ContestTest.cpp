@@ -1,0 +1,195 @@
+// The contest on the server: rounds of other players' entries, one vote per
+// round with the vote lock (skipped after a video), like counts and the ranking.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "protocol/Answer.h"
+#include "tests/server/game/GameFixture.h"
+
+namespace {
+
+using gametest::GameFixture;
+using gametest::Session;
+
+using Records = std::vector<std::vector<std::string>>;
+
+Records RecordsOf(const server::Answer& answer) {
+    Records out;
+    for (std::string_view record : protocol::SplitRecords(answer.payload)) {
+        std::vector<std::string> fields;
+        for (std::string_view field : protocol::SplitFields(record)) fields.emplace_back(field);
+        out.push_back(std::move(fields));
+    }
+    return out;
+}
+
+const char* kOutfit = "0,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,853,-1,-1";
+
+Session Enter(GameFixture& game, const std::string& device, const std::string& nick) {
+    const Session session = game.Login(device, nick);
+    const server::Answer entered =
+        game.Call("uploadcontest",
+                  {{"UserID", session.id}, {"UserNickName", nick}, {"CostumeIndex", kOutfit}}, session);
+    EXPECT_EQ(entered.result, "1") << device;
+    return session;
+}
+
+server::Answer Deal(GameFixture& game, const Session& s, const char* video = "0") {
+    return game.Call("getcontestcostume", {{"UserID", s.id}, {"VoteAds", video}}, s);
+}
+
+server::Answer Vote(GameFixture& game, const Session& s, const std::vector<std::string>& entry,
+                    const std::string& rank = "1") {
+    return game.Call(
+        "contestvote",
+        {{"UserID", s.id}, {"voteid", entry.at(0)}, {"voteUserID", entry.at(3)}, {"voterank", rank}}, s);
+}
+
+// Six players enter; the seventh votes.
+struct ContestGame {
+    ContestGame() {
+        economy.voteLockSeconds = 600;
+        game = std::make_unique<GameFixture>(economy);
+        for (int i = 0; i < 6; ++i)
+            players.push_back(Enter(*game, "dev-" + std::to_string(i), "Nick" + std::to_string(i)));
+        voter = game->Login("voter", "Voter");
+    }
+    server::EconomySettings economy;
+    std::unique_ptr<GameFixture> game;
+    std::vector<Session> players;
+    Session voter;
+};
+
+TEST(ContestRound, DealsFourEntriesOfOthersWithTheirFields) {
+    ContestGame c;
+    const server::Answer dealt = Deal(*c.game, c.players[0]);
+    ASSERT_EQ(dealt.result, "1");
+    const Records entries = RecordsOf(dealt);
+    ASSERT_EQ(entries.size(), 4u);
+    std::set<std::string> ids;
+    for (const auto& entry : entries) {
+        ASSERT_EQ(entry.size(), 5u);
+        EXPECT_NE(entry[3], c.players[0].id) << "never the voter's own entry";
+        EXPECT_EQ(entry[1], "Nick" + std::to_string(std::stoi(entry[3]) - std::stoi(c.players[0].id)));
+        EXPECT_EQ(entry[2], kOutfit);
+        EXPECT_EQ(entry[4], "0");
+        ids.insert(entry[0]);
+    }
+    EXPECT_EQ(ids.size(), 4u);
+}
+
+TEST(ContestRound, NoOtherEntriesGivesAnEmptyRound) {
+    GameFixture game;
+    const Session only = Enter(game, "dev-1", "Solo");
+    const server::Answer dealt = Deal(game, only);
+    EXPECT_EQ(dealt.result, "1");
+    EXPECT_TRUE(RecordsOf(dealt).empty());
+}
+
+TEST(ContestVote, CountsOnceSetsTheLockAndAnswersTheRank) {
+    ContestGame c;
+    GameFixture& game = *c.game;
+    const Records entries = RecordsOf(Deal(game, c.voter));
+    ASSERT_EQ(entries.size(), 4u);
+    // All likes are 0 when dealt: ties keep the dealt order, so the third entry ranks third.
+    const server::Answer voted = Vote(game, c.voter, entries[2], "1");
+    ASSERT_EQ(voted.result, "1");
+    const long long lockEnd = static_cast<long long>(game.m_Now) + 600;
+    EXPECT_EQ(GameFixture::Fields0(voted),
+              (std::vector<std::string>{entries[2][0], "500", std::to_string(lockEnd), "3"}));
+    EXPECT_EQ(Vote(game, c.voter, entries[1]).result, "2") << "one vote per round";
+    EXPECT_EQ(Deal(game, c.voter).result, "2") << "a free round waits for the lock";
+
+    game.m_Now += 601;
+    for (const auto& entry : RecordsOf(Deal(game, c.voter))) {
+        EXPECT_EQ(entry[4], entry[0] == entries[2][0] ? "1" : "0") << "the like was counted once";
+    }
+}
+
+TEST(ContestVote, AfterAVideoTheRoundSkipsTheLockAndSetsNone) {
+    ContestGame c;
+    GameFixture& game = *c.game;
+    ASSERT_EQ(Vote(game, c.voter, RecordsOf(Deal(game, c.voter))[0]).result, "1");
+    const long long lockEnd = static_cast<long long>(game.m_Now) + 600;
+    game.m_Now += 10;
+    const Records extra = RecordsOf(Deal(game, c.voter, "1"));
+    ASSERT_EQ(extra.size(), 4u);
+    const server::Answer voted = Vote(game, c.voter, extra[0]);
+    ASSERT_EQ(voted.result, "1");
+    EXPECT_EQ(GameFixture::Fields0(voted)[2], std::to_string(lockEnd));
+}
+
+TEST(ContestVote, RefusesEntriesOutsideTheRoundAndBadFields) {
+    ContestGame c;
+    GameFixture& game = *c.game;
+    const Records entries = RecordsOf(Deal(game, c.voter));
+    ASSERT_EQ(entries.size(), 4u);
+    std::set<std::string> dealt;
+    for (const auto& e : entries) dealt.insert(e[0]);
+    struct Case {
+        const char* what;
+        std::string id;
+        std::string owner;
+    };
+    std::string outside;
+    for (long long id = 1; id <= 6; ++id)
+        if (!dealt.count(std::to_string(id))) outside = std::to_string(id);
+    const Case cases[] = {
+        {"not dealt", outside, "1"},
+        {"wrong owner", entries[0][0], entries[1][3]},
+        {"not a number", "x", entries[0][3]},
+        {"no such entry", "999", entries[0][3]},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(
+            game.Call("contestvote",
+                      {{"UserID", c.voter.id}, {"voteid", k.id}, {"voteUserID", k.owner}, {"voterank", "1"}},
+                      c.voter)
+                .result,
+            "0")
+            << k.what;
+    }
+    EXPECT_EQ(Vote(game, c.voter, entries[0]).result, "1") << "the round is still open after refusals";
+}
+
+TEST(ContestRanking, LeadersByLikesWithEarlierEntryFirstOnATie) {
+    ContestGame c;
+    GameFixture& game = *c.game;
+    // Each player votes once for some entry; count who got what.
+    std::map<std::string, int> likes;
+    for (int round = 0; round < 3; ++round) {
+        for (const Session& p : c.players) {
+            const Records dealt = RecordsOf(Deal(game, p, "1"));
+            ASSERT_FALSE(dealt.empty());
+            ASSERT_EQ(Vote(game, p, dealt[0]).result, "1");
+            ++likes[dealt[0][0]];
+        }
+    }
+    const Records ranking = RecordsOf(game.Call("contestranking", {{"UserID", c.voter.id}}, c.voter));
+    ASSERT_EQ(ranking.size(), 3u);
+    std::vector<std::pair<int, long long>> expected;  // (-likes, id)
+    for (long long id = 1; id <= 6; ++id) expected.push_back({-likes[std::to_string(id)], id});
+    std::sort(expected.begin(), expected.end());
+    for (std::size_t i = 0; i < 3; ++i) {
+        ASSERT_EQ(ranking[i].size(), 3u);
+        const long long id = expected[i].second;
+        EXPECT_EQ(ranking[i][0], "Nick" + std::to_string(id - 1)) << "place " << i + 1;
+        EXPECT_EQ(ranking[i][1], kOutfit);
+        EXPECT_EQ(ranking[i][2], std::to_string(-expected[i].first));
+    }
+}
+
+TEST(ContestRanking, EmptyContestAnswersNoRecords) {
+    GameFixture game;
+    const Session s = game.Login("dev-1");
+    const server::Answer ranking = game.Call("contestranking", {{"UserID", s.id}}, s);
+    EXPECT_EQ(ranking.result, "1");
+    EXPECT_TRUE(RecordsOf(ranking).empty());
+}
+
+}  // namespace
