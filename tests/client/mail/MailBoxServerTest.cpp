@@ -4,11 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
-#include "client/app/ClientSettings.h"
-#include "client/app/GameScene.h"
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
 #include "client/data/ErrorList.h"
@@ -17,28 +12,16 @@
 #include "client/mail/MailBoxWindow.h"
 #include "client/net/PHPServerLayer.h"
 #include "client/net/UserData.h"
-#include "engine/backends/curl/CurlHttp.h"
-#include "engine/backends/headless/HeadlessPlatform.h"
 #include "engine/core/App.h"
 #include "engine/core/Format.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "tests/client/support/LiveClient.h"
 #include "tests/server/support/TestServer.h"
 
 namespace stylist::test {
 namespace {
-
-template <class Pred>
-bool RunUntil(engine::App& app, Pred done, double seconds = 20.0) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > limit) return false;
-        app.RunFrames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 bool Press(engine::Node& root, const char* path) {
     engine::Node* node = root.Find(path);
@@ -52,42 +35,17 @@ TEST(MailBoxWithServer, ListCollectOneCollectAllAndTheBadge) {
     servertest::TestServer server(options);
     ASSERT_TRUE(server.Start()) << server.Error();
 
-    engine::HeadlessOptions headless;
-    headless.dataFolder = server.Folder() + "/client";
-    headless.cacheFolder = server.Folder() + "/client/cache";
-    headless.deviceId = "mail-itest-device";
-    headless.languageCode = "en";
-    engine::Platform platform = engine::MakeHeadlessPlatform(headless);
-    platform.http = std::make_unique<engine::CurlHttp>();
-    engine::AppOptions appOptions;
-    appOptions.resourceRoot = STYLIST_SOURCE_ROOT;
-    engine::App app(std::move(platform), appOptions);
-    ClientSettings settings;
-    std::string error;
-    ASSERT_TRUE(settings.LoadText(
-        "{\"server_url\":\"" + server.Url() + "\",\"cipher_key\":\"" + server.CipherKey() + "\"}", "settings",
-        &error))
-        << error;
-    GameScene scene(app, std::move(settings));
-    ASSERT_TRUE(scene.Build(&error)) << error;
+    LivePlayer player(server, "mail-itest-device");
+    ASSERT_TRUE(player.Built()) << player.Error();
+    engine::App& app = player.App();
 
     MailBoxWindow& box = *Main::m_MailBoxWindow;
     UserData& user = *Main::m_UserData;
     MessageBoxManager& messages = *Main::m_MessageBoxManager;
-    auto idle = [&] { return !Main::m_PHPServerLayer->isSending(); };
+    ASSERT_TRUE(player.PressGuestLogin());
+    ASSERT_TRUE(player.WaitForRoom()) << server.Log();
     // Plain messages on the way (the sign-in notices) are answered.
-    auto settle = [&] {
-        return RunUntil(app, [&] {
-            if (messages.isShow) messages.ClickYes();
-            return idle() && !messages.isShow && messages.m_YesNoWindows.empty();
-        });
-    };
-
-    app.RunFrames(2);
-    ASSERT_TRUE(Main::CallOp("LoginWindow", "ClickGuestLogin"));
-    ASSERT_TRUE(RunUntil(app, [&] { return Main::m_SelectCharWindow->m_isVisible && idle(); }))
-        << server.Log();
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(player.Settle());
     ASSERT_EQ(user.m_HaveJewel, 100);
     // The dressing room's first opening fetched the welcome mail for the badge.
     ASSERT_EQ(box.m_MailList.size(), 1u);
@@ -103,7 +61,8 @@ TEST(MailBoxWithServer, ListCollectOneCollectAllAndTheBadge) {
     // The dressing room's mail button opens the window, which asks again.
     Main::m_SelectCharWindow->ClickMail();
     ASSERT_TRUE(box.m_isVisible);
-    ASSERT_TRUE(RunUntil(app, [&] { return box.m_MailList.size() == 4 && idle(); })) << server.Log();
+    ASSERT_TRUE(RunUntil(app, [&] { return box.m_MailList.size() == 4 && LivePlayer::Idle(); }))
+        << server.Log();
     EXPECT_EQ(box.m_LobbyNoticeCntLabel->Text(), "4");
     MailBoxListSlot* vote = nullptr;
     MailBoxListSlot* welcome = nullptr;
@@ -125,13 +84,13 @@ TEST(MailBoxWithServer, ListCollectOneCollectAllAndTheBadge) {
 
     // One mail through its line's button.
     ASSERT_TRUE(Press(vote->node(), "Receive"));
-    ASSERT_TRUE(RunUntil(app, [&] { return user.m_HaveJewel == 140 && idle(); })) << server.Log();
+    ASSERT_TRUE(RunUntil(app, [&] { return user.m_HaveJewel == 140 && LivePlayer::Idle(); })) << server.Log();
     EXPECT_EQ(box.m_MailList.size(), 3u);
     EXPECT_EQ(box.m_LobbyNoticeCntLabel->Text(), "3");
 
     // All the rest: the plain letter stays.
     ASSERT_TRUE(Press(*box.m_MainPanel, "AllGet"));
-    ASSERT_TRUE(RunUntil(app, [&] { return user.m_HaveJewel == 175 && idle(); })) << server.Log();
+    ASSERT_TRUE(RunUntil(app, [&] { return user.m_HaveJewel == 175 && LivePlayer::Idle(); })) << server.Log();
     ASSERT_EQ(box.m_MailList.size(), 1u);
     EXPECT_EQ(box.m_MailList.front().m_MailType, "Mail");
     EXPECT_EQ(box.m_LobbyNoticeCntLabel->Text(), "1");
@@ -139,7 +98,7 @@ TEST(MailBoxWithServer, ListCollectOneCollectAllAndTheBadge) {
     // The server agrees: a fresh fetch lists the letter alone.
     ASSERT_TRUE(Press(*box.m_MainPanel, "Close"));
     box.OpenWindow();
-    ASSERT_TRUE(RunUntil(app, [&] { return idle(); }));
+    ASSERT_TRUE(RunUntil(app, [&] { return LivePlayer::Idle(); }));
     app.RunFrames(2);
     EXPECT_EQ(box.m_MailList.size(), 1u);
     EXPECT_TRUE(messages.m_YesNoWindows.empty() && !messages.isShow);

@@ -3,40 +3,22 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
-#include "client/app/ClientSettings.h"
 #include "client/app/GUI_IDManager.h"
-#include "client/app/GameScene.h"
 #include "client/app/Main.h"
 #include "client/app/Stage.h"
 #include "client/dressroom/DeckInfo.h"
 #include "client/net/GoldPanel.h"
 #include "client/net/PHPServerLayer.h"
 #include "client/net/UserData.h"
-#include "engine/backends/curl/CurlHttp.h"
-#include "engine/backends/headless/HeadlessPlatform.h"
 #include "engine/core/App.h"
 #include "engine/ui/Label.h"
+#include "tests/client/support/LiveClient.h"
 #include "tests/server/support/TestServer.h"
 
 namespace stylist::test {
 namespace {
 
 constexpr const char* kDevice = "itest-device-0001";
-
-// Runs frames until `done` holds or `seconds` of real time pass.
-template <class Pred>
-bool RunUntil(engine::App& app, Pred done, double seconds = 20.0) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > limit) return false;
-        app.RunFrames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 TEST(SignInWithServer, GuestSignInFillsUserDataAndTheSavedCostumes) {
     servertest::TestServerOptions serverOptions;
@@ -55,28 +37,11 @@ TEST(SignInWithServer, GuestSignInFillsUserDataAndTheSavedCostumes) {
         ASSERT_EQ(saved->result, "1") << saved->payload;
     }
 
-    engine::HeadlessOptions headless;
-    headless.dataFolder = server.Folder() + "/client";
-    headless.cacheFolder = server.Folder() + "/client/cache";
-    headless.deviceId = kDevice;
-    headless.languageCode = "en";
-    engine::Platform platform = engine::MakeHeadlessPlatform(headless);
-    platform.http = std::make_unique<engine::CurlHttp>();
-    engine::AppOptions appOptions;
-    appOptions.resourceRoot = STYLIST_SOURCE_ROOT;
-    engine::App app(std::move(platform), appOptions);
+    LivePlayer player(server, kDevice);
+    ASSERT_TRUE(player.Built()) << player.Error();
+    engine::App& app = player.App();
 
-    ClientSettings settings;
-    std::string error;
-    ASSERT_TRUE(settings.LoadText(
-        "{\"server_url\":\"" + server.Url() + "\",\"cipher_key\":\"" + server.CipherKey() + "\"}",
-        "test settings", &error))
-        << error;
-    GameScene scene(app, std::move(settings));
-    ASSERT_TRUE(scene.Build(&error)) << error;
-
-    app.RunFrames(2);
-    ASSERT_TRUE(Main::CallOp("LoginWindow", "ClickGuestLogin"));
+    ASSERT_TRUE(player.PressGuestLogin());
     UserData& user = *Main::m_UserData;
     const bool signedIn = RunUntil(app, [&] {
         return Main::m_Stage->GetState() == GAMEROOMSTATE::SELECTCHAR &&
