@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/ScriptRunner.h"
+#include "client/options/PauseWindow.h"
 #include "client/profile/InputAgeWindow.h"
 #include "client/profile/NumberChooser.h"
 #include "engine/core/Node.h"
@@ -145,6 +146,16 @@ TEST_F(InputAgeWindowTest, OpenAndCloseAreIgnoredWhenAlreadyInThatState) {
     ASSERT_TRUE(Press("Close"));
     EXPECT_FALSE(Window().m_isVisible);
     EXPECT_FALSE(Panel().ActiveInHierarchy());
+}
+
+TEST_F(InputAgeWindowTest, TheOptionsWindowsBirthDateButtonOpensIt) {
+    Main::m_PauseWindow->OpenWindow();
+    m_Client.Frames(1);
+    engine::Node* button = Main::m_PauseWindow->m_MainPanel->Find("BirthDate");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(ScriptRunner::Click(*button).ok);
+    EXPECT_TRUE(Window().m_isVisible);
+    EXPECT_TRUE(Panel().ActiveInHierarchy());
 }
 
 }  // namespace
