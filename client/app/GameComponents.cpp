@@ -41,6 +41,13 @@
 #include "client/profile/InputAgeWindow.h"
 #include "client/profile/NameChangeWindow.h"
 #include "client/profile/NumberChooser.h"
+#include "client/town/InUICharSortingController_Lobby.h"
+#include "client/town/LobbyCharManager.h"
+#include "client/town/LobbyCharSlot2.h"
+#include "client/town/TownStore.h"
+#include "client/town/TownStoreWindow.h"
+#include "client/town/TownWindow.h"
+#include "client/town/UIJoystick.h"
 #include "client/tutorial/TutorialWindow.h"
 #include "engine/ui/ComponentRegistry.h"
 
@@ -89,6 +96,13 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<ContestRankingWindow>();
     registry.Register<ContestRankingListSlot>();
     registry.Register<CaptureWindow>();
+    registry.Register<TownWindow>();
+    registry.Register<TownStore>();
+    registry.Register<TownStoreWindow>();
+    registry.Register<LobbyCharManager>();
+    registry.Register<LobbyCharSlot2>();
+    registry.Register<InUICharSortingController_Lobby>();
+    registry.Register<UIJoystick>();
 }
 
 }  // namespace stylist

@@ -31,6 +31,9 @@
 #include "client/profile/FriendCodeWindow.h"
 #include "client/profile/InputAgeWindow.h"
 #include "client/profile/NameChangeWindow.h"
+#include "client/town/LobbyCharManager.h"
+#include "client/town/TownStoreWindow.h"
+#include "client/town/TownWindow.h"
 #include "client/tutorial/TutorialWindow.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -170,6 +173,9 @@ void GameScene::AddManagersAndWindows() {
     Add(Main::m_ContestWindow);
     Add(Main::m_ContestRankingWindow);
     Add(Main::m_CaptureWindow);
+    Add(Main::m_TownWindow);
+    Add(Main::m_TownStoreWindow);
+    Add(Main::m_LobbyCharManager);
 }
 
 // Links between windows that the frame cannot make by name: the sign-in

@@ -12,6 +12,7 @@
 #include "server/commands/JobCommands.h"
 #include "server/commands/MailCommands.h"
 #include "server/commands/ProfileCommands.h"
+#include "server/commands/TownCommands.h"
 #include "server/commands/WardrobeCommands.h"
 #include "server/core/GenericError.h"
 #include "server/rules/GameRulesLoader.h"
@@ -28,8 +29,7 @@ struct CommandEntry {
     SessionCommand run;
 };
 
-// Commands that need a signed-in user. The contest, job and town commands are
-// not served yet and fall through to the generic error.
+// Commands that need a signed-in user. A name not listed here gets the generic error.
 constexpr CommandEntry kCommands[] = {
     {"getcharinfo", &AccountCommands::GetCharInfo},
     {"savecostume", &WardrobeCommands::SaveCostume},
@@ -48,6 +48,7 @@ constexpr CommandEntry kCommands[] = {
     {"recomfriend", &ProfileCommands::RecomFriend},
     {"inputbirth", &ProfileCommands::InputBirth},
     {"reporthack", &ProfileCommands::ReportHack},
+    {"reportmypos", &TownCommands::ReportMyPos},
 };
 
 Answer KeyError(long long userId) {

@@ -24,6 +24,8 @@
 #include "client/net/PHPServerLayer.h"
 #include "client/options/PauseWindow.h"
 #include "client/profile/NameChangeWindow.h"
+#include "client/town/TownStoreWindow.h"
+#include "client/town/TownWindow.h"
 #include "client/tutorial/TutorialWindow.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/WidgetKinds.h"
@@ -55,6 +57,8 @@ const WindowIds kWindows[] = {
     {"ContestRankingWindow", ContestRankingWindow::kWidgetIds},
     {"PreviewWindow", PreviewWindow::kWidgetIds},
     {"CaptureWindow", CaptureWindow::kWidgetIds},
+    {"TownWindow", TownWindow::kWidgetIds},
+    {"TownStoreWindow", TownStoreWindow::kWidgetIds},
 };
 
 TEST(LayoutTest, EveryWindowFindsItsWidgetsWithTheKindItAsksFor) {

@@ -107,7 +107,7 @@ TEST(Session, UnservedCommandsGetTheGenericError) {
     GameFixture game;
     const Session user = game.Login("dev-1");
     const server::Answer generic = server::GenericErrorAnswer();
-    for (const char* select : {"reportmypos", "nosuchcommand", ""}) {
+    for (const char* select : {"nosuchcommand", ""}) {
         const server::Answer answer = game.Call(select, {{"UserID", user.id}}, user);
         EXPECT_EQ(answer.command, generic.command) << select;
         EXPECT_EQ(answer.payload, generic.payload) << select;
