@@ -52,6 +52,9 @@ struct Game {
         app->RunFrames(2);
         stylist::SelectCharWindow* room = stylist::Main::m_SelectCharWindow;
         if (room == nullptr) return false;
+        // No server here: the first opening's mail request would keep the
+        // loading panel over the room, and the frame would measure that.
+        room->m_FirstOpen = false;
         room->OpenWindow();
         room->SetChar(FullOutfit());
         app->RunFrames(30);  // tweens settle, every texture is made
