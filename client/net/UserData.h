@@ -35,7 +35,7 @@ class UserData : public engine::Component {
     std::int64_t m_HaveJewel = 0;
     std::int64_t m_Point = 0;
     std::int64_t m_AlbaEndTime = 0;
-    int m_AlbaIndex = 0;
+    int m_AlbaIndex = -1;  // -1: no job running (also before sign-in)
     int m_TodayAlbaCnt = 0;
     std::string m_SaveGoogleID;
     std::string m_GoogleID;

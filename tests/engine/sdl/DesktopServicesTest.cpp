@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "SdlFixture.h"
 #include "engine/backends/sdl/DesktopBrowser.h"
@@ -50,8 +51,14 @@ TEST(DesktopBrowser, HandsOnlyWebAddressesToTheOpenerAsOneArgument) {
         browser.OpenUrl(refused);
     }
     browser.OpenUrl("HTTP://example.com/");
-    EXPECT_EQ(WaitForFile(folder.Path() / "opened.txt", 2),
-              "https://example.com/store?id=1;touch${IFS}x&b=$(id)\nHTTP://example.com/\n");
+    // Each address is opened by a process of its own, so the two may finish in either order.
+    std::string opened = WaitForFile(folder.Path() / "opened.txt", 2);
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = opened.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(opened.substr(start, end - start));
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"HTTP://example.com/",
+                                               "https://example.com/store?id=1;touch${IFS}x&b=$(id)"}));
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "x"));
 }
 
