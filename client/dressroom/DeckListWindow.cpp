@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/app/GUI_IDManager.h"
+#include "client/app/ListScrollReset.h"
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
 #include "client/data/ErrorList.h"
@@ -140,14 +141,7 @@ void DeckListWindow::RES_deletecostume(const std::string& _Result, const std::st
 
 void DeckListWindow::Update() {
     const engine::Time* time = GetTime();
-    m_UpdateInvenLefeTime -= time != nullptr ? time->deltaTime : 0.0f;
-    if (m_UpdateInvenLefeTime < 0.0f) {
-        m_UpdateInvenLefeTime = kIdle;
-        if (m_UIScrollView != nullptr) {
-            m_UIScrollView->UpdateScrollbars();
-            m_UIScrollView->SetScrollValue(0.0f);
-        }
-    }
+    TickScrollReset(m_UpdateInvenLefeTime, time != nullptr ? time->deltaTime : 0.0f, m_UIScrollView);
 }
 
 }  // namespace stylist

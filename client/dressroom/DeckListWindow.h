@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "client/app/ListScrollReset.h"
 #include "client/app/SlotPool.h"
 #include "client/app/WidgetId.h"
 #include "client/dressroom/DeckInfo.h"
@@ -45,7 +46,7 @@ class DeckListWindow : public engine::Component {
     static constexpr int kTextLoadAsk = 100;
     static constexpr int kTextDeleteAsk = 101;
     static constexpr int kTextDeckCount = 113;
-    static constexpr float kIdle = 1e9f;
+    static constexpr float kIdle = kScrollResetIdle;
     static constexpr float kScrollResetSeconds = 0.1f;
 
     bool m_isVisible = false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "client/app/GUI_IDManager.h"
+#include "client/app/ListScrollReset.h"
 #include "client/app/Main.h"
 #include "client/data/GameTableManager.h"
 #include "client/data/PresetTable.h"
@@ -78,13 +79,7 @@ void PreviewWindow::UpdateItemList() {
 void PreviewWindow::Update() {
     const engine::Time* time = GetTime();
     if (time == nullptr) return;
-    m_UpdateInvenLefeTime -= time->deltaTime;
-    if (m_UpdateInvenLefeTime >= 0.0f) return;
-    m_UpdateInvenLefeTime = kIdle;
-    if (m_UIScrollView != nullptr) {
-        m_UIScrollView->UpdateScrollbars();
-        m_UIScrollView->SetScrollValue(0.0f);
-    }
+    TickScrollReset(m_UpdateInvenLefeTime, time->deltaTime, m_UIScrollView);
 }
 
 }  // namespace stylist

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "client/app/ListScrollReset.h"
 #include "client/app/SlotPool.h"
 #include "client/app/WidgetId.h"
 #include "engine/core/Component.h"
@@ -39,7 +40,7 @@ class PreviewWindow : public engine::Component {
         {kSlotPrefabId, "PresetSlot"},
     }};
     // Idle value of the scroll-reset countdown.
-    static constexpr float kIdle = 1e9f;
+    static constexpr float kIdle = kScrollResetIdle;
     // Delay from a refill to the scroll reset.
     static constexpr float kScrollResetDelay = 0.1f;
 

@@ -6,6 +6,7 @@
 #include "client/ads/VideoRewardAds.h"
 #include "client/app/FileIO.h"
 #include "client/app/GUI_IDManager.h"
+#include "client/app/ListScrollReset.h"
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
 #include "client/data/CategoryTable.h"
@@ -386,22 +387,8 @@ void SelectCharWindow::Update() {
             UpdateColorTabList();
         }
     }
-    m_UpdateInvenLefeTime_R -= dt;
-    if (m_UpdateInvenLefeTime_R < 0.0f) {
-        m_UpdateInvenLefeTime_R = kIdle;
-        if (m_UIScrollView_R != nullptr) {
-            m_UIScrollView_R->UpdateScrollbars();
-            m_UIScrollView_R->SetScrollValue(0.0f);
-        }
-    }
-    m_UpdateInvenLefeTime2 -= dt;
-    if (m_UpdateInvenLefeTime2 < 0.0f) {
-        m_UpdateInvenLefeTime2 = kIdle;
-        if (m_UIScrollView2 != nullptr) {
-            m_UIScrollView2->UpdateScrollbars();
-            m_UIScrollView2->SetScrollValue(0.0f);
-        }
-    }
+    TickScrollReset(m_UpdateInvenLefeTime_R, dt, m_UIScrollView_R);
+    TickScrollReset(m_UpdateInvenLefeTime2, dt, m_UIScrollView2);
     UpdateClocks(dt);
 }
 

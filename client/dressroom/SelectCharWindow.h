@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "client/app/ListScrollReset.h"
 #include "client/app/SlotPool.h"
 #include "client/app/WidgetId.h"
 #include "client/dressroom/DeckInfo.h"
@@ -129,7 +130,7 @@ class SelectCharWindow : public engine::Component {
 
     static constexpr int kMaxDeckCount = 60;
     static constexpr int kFirstCategoryIndex = 2;  // the tab selected at every opening
-    static constexpr float kIdle = 1e9f;
+    static constexpr float kIdle = kScrollResetIdle;
     static constexpr float kScrollResetSeconds = 0.1f;
     static constexpr float kColorRefreshSeconds = 1.5f;
     static constexpr float kCaptureWaitSeconds = 0.15f;

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "client/app/ListScrollReset.h"
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
 #include "client/mail/MailBoxListSlot.h"
@@ -168,9 +169,8 @@ void MailBoxWindow::UpdateMailCnt() {
 
 void MailBoxWindow::Update() {
     const engine::Time* time = GetTime();
-    m_UpdateInvenLefeTime -= time != nullptr ? time->deltaTime : 0.0f;
-    if (m_UpdateInvenLefeTime >= 0.0f) return;
-    m_UpdateInvenLefeTime = kIdle;
+    // This list also nudges its panel and bar, below, so the view is handled here.
+    if (!TickScrollReset(m_UpdateInvenLefeTime, time != nullptr ? time->deltaTime : 0.0f, nullptr)) return;
     // Nudges the list's panel and bar so that both redraw against the
     // refilled content, then leaves the list at its top.
     if (m_UIScrollViewPanel != nullptr) {

@@ -8,6 +8,7 @@
 #include <list>
 #include <string>
 
+#include "client/app/ListScrollReset.h"
 #include "client/app/SlotPool.h"
 #include "client/app/WidgetId.h"
 #include "client/mail/MailBoxData.h"
@@ -45,7 +46,7 @@ class MailBoxWindow : public engine::Component {
         {kNoticeLabelId, "label"},
     }};
 
-    static constexpr float kIdle = 1e9f;
+    static constexpr float kIdle = kScrollResetIdle;
     static constexpr float kScrollResetSeconds = 0.1f;
 
     engine::Node* m_MainPanel = nullptr;

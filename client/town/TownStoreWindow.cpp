@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/app/GUI_IDManager.h"
+#include "client/app/ListScrollReset.h"
 #include "client/app/Main.h"
 #include "client/data/CategoryTable.h"
 #include "client/data/GameTableManager.h"
@@ -206,22 +207,8 @@ void TownStoreWindow::UpdateCheckMark(ItemListSlot& slot) {
 void TownStoreWindow::Update() {
     const engine::Time* time = GetTime();
     const float dt = time != nullptr ? time->deltaTime : 0.0f;
-    m_UpdateInvenLefeTime -= dt;
-    if (m_UpdateInvenLefeTime < 0.0f) {
-        m_UpdateInvenLefeTime = kIdle;
-        if (m_UIScrollView != nullptr) {
-            m_UIScrollView->UpdateScrollbars();
-            m_UIScrollView->SetScrollValue(0.0f);
-        }
-    }
-    m_UpdateInvenLefeTime2 -= dt;
-    if (m_UpdateInvenLefeTime2 < 0.0f) {
-        m_UpdateInvenLefeTime2 = kIdle;
-        if (m_UIScrollView2 != nullptr) {
-            m_UIScrollView2->UpdateScrollbars();
-            m_UIScrollView2->SetScrollValue(0.0f);
-        }
-    }
+    TickScrollReset(m_UpdateInvenLefeTime, dt, m_UIScrollView);
+    TickScrollReset(m_UpdateInvenLefeTime2, dt, m_UIScrollView2);
 }
 
 }  // namespace stylist

@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "client/app/ListScrollReset.h"
 #include "client/app/SlotPool.h"
 #include "client/app/WidgetId.h"
 #include "client/dressroom/DeckInfo.h"
@@ -62,7 +63,7 @@ class TownStoreWindow : public engine::Component {
         {kRubyLabelId, "label"},
     }};
 
-    static constexpr float kIdle = 1e9f;
+    static constexpr float kIdle = kScrollResetIdle;
     static constexpr float kTabScrollResetSeconds = 0.2f;
     static constexpr float kItemScrollResetSeconds = 0.1f;
     // Items of this buy type or above are owned from the start.
