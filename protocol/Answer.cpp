@@ -1,6 +1,6 @@
 #include "protocol/Answer.h"
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace protocol {
 namespace {
@@ -60,7 +60,7 @@ void PayloadBuilder::AppendField(std::string_view field) {
     }
     // A separator inside a field would split the record for the reader; stored
     // text is checked on input, so this is a last line of defence.
-    engine::LogWarning("PayloadBuilder: separator replaced in an answer field");
+    base::LogWarning("PayloadBuilder: separator replaced in an answer field");
     for (char c : field) m_Text += IsSafePayloadField(std::string_view(&c, 1)) ? c : ' ';
 }
 

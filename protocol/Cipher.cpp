@@ -7,7 +7,7 @@
 #include <array>
 #include <climits>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "protocol/Base64.h"
 
 namespace protocol {
@@ -71,7 +71,7 @@ std::size_t Cipher::KeyBytes() const {
 
 std::string Cipher::Encrypt(std::string_view plain) const {
     if (plain.size() > static_cast<std::size_t>(INT_MAX - kBlock)) {
-        engine::LogError("Cipher: message of ", plain.size(), " bytes is too large");
+        base::LogError("Cipher: message of ", plain.size(), " bytes is too large");
         return {};
     }
     CtxPtr ctx(EVP_CIPHER_CTX_new());
@@ -86,7 +86,7 @@ std::string Cipher::Encrypt(std::string_view plain) const {
         EVP_EncryptFinal_ex(ctx.get(), dst + written, &finalLen) != 1) {
         // Only an allocation failure inside OpenSSL gets here.
         ERR_clear_error();
-        engine::LogError("Cipher: encryption failed");
+        base::LogError("Cipher: encryption failed");
         return {};
     }
     out.resize(static_cast<std::size_t>(written + finalLen));

@@ -1,6 +1,6 @@
 #include "protocol/JsonWriter.h"
 
-#include "protocol/Utf8.h"
+#include "base/Utf8.h"
 
 namespace protocol {
 namespace {
@@ -64,7 +64,7 @@ void AppendJsonString(std::string& out, std::string_view utf8) {
             }
             continue;
         }
-        const Utf8Char c = DecodeUtf8At(utf8, pos);
+        const base::Utf8Char c = base::DecodeUtf8At(utf8, pos);
         AppendCodePointEscape(out, c.valid ? c.codePoint : U'\uFFFD');
         pos += c.length;
     }

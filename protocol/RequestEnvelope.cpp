@@ -1,21 +1,10 @@
 #include "protocol/RequestEnvelope.h"
 
+#include "base/Strings.h"
 #include "protocol/FormEncoding.h"
 #include "protocol/JsonWriter.h"
 
 namespace protocol {
-namespace {
-
-std::string_view TrimAsciiSpace(std::string_view text) {
-    constexpr std::string_view kSpace = " \t\r\n";
-    const std::size_t first = text.find_first_not_of(kSpace);
-    if (first == std::string_view::npos) return {};
-    const std::size_t last = text.find_last_not_of(kSpace);
-    return text.substr(first, last - first + 1);
-}
-
-}  // namespace
-
 std::string EncodeRequest(const Cipher& cipher, const Record& record) {
     return cipher.EncryptToBase64(WriteJsonObject(record));
 }
@@ -35,7 +24,7 @@ std::string EncodeAnswer(const Cipher& cipher, std::string_view line) {
 }
 
 std::optional<std::string> DecodeAnswer(const Cipher& cipher, std::string_view body) {
-    return cipher.DecryptFromBase64(TrimAsciiSpace(body));
+    return cipher.DecryptFromBase64(base::Trim(body));
 }
 
 }  // namespace protocol

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "protocol/Cipher.h"
 #include "server/admin/Admin.h"
 #include "server/commands/GameService.h"
@@ -58,9 +58,9 @@ int Serve(const server::ServerSettings& settings) {
     }
     // The first line of standard output is what scripts and tests wait for.
     std::cout << "listening on " << http.BoundAddress() << std::endl;
-    engine::LogInfo("serving ", settings.path, " with ", http.IoThreads(), " I/O threads");
+    base::LogInfo("serving ", settings.path, " with ", http.IoThreads(), " I/O threads");
     http.Wait();
-    engine::LogInfo("stopped");
+    base::LogInfo("stopped");
     return 0;
 }
 

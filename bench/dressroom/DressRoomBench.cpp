@@ -10,18 +10,18 @@
 #include <memory>
 #include <optional>
 
+#include "base/Log.h"
 #include "client/app/GameScene.h"
 #include "client/app/Main.h"
-#include "client/data/CategoryTable.h"
-#include "client/data/GameTableManager.h"
-#include "client/data/ItemTable.h"
 #include "client/dressroom/CharSlot.h"
 #include "client/dressroom/DeckInfo.h"
 #include "client/dressroom/ItemListSlot.h"
 #include "client/dressroom/SelectCharWindow.h"
 #include "engine/backends/headless/HeadlessPlatform.h"
 #include "engine/core/App.h"
-#include "engine/core/Log.h"
+#include "tables/CategoryTable.h"
+#include "tables/GameTableManager.h"
+#include "tables/ItemTable.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ struct Room {
 Room& TheRoom() {
     static Room room;
     static const bool started = [] {
-        engine::SetLogLevel(engine::LogLevel::Warning);
+        base::SetLogLevel(base::LogLevel::Warning);
         return room.Start();
     }();
     if (!started) std::abort();

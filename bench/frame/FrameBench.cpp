@@ -10,17 +10,17 @@
 #include <memory>
 #include <optional>
 
+#include "base/Log.h"
 #include "client/app/GameScene.h"
 #include "client/app/Main.h"
-#include "client/data/CategoryTable.h"
-#include "client/data/GameTableManager.h"
-#include "client/data/ItemTable.h"
 #include "client/dressroom/DeckInfo.h"
 #include "client/dressroom/SelectCharWindow.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/backends/sdl/SdlSession.h"
 #include "engine/core/App.h"
-#include "engine/core/Log.h"
+#include "tables/CategoryTable.h"
+#include "tables/GameTableManager.h"
+#include "tables/ItemTable.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("STYLIST_RENDERER", "software", 0);
-    engine::SetLogLevel(engine::LogLevel::Warning);
+    base::SetLogLevel(base::LogLevel::Warning);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

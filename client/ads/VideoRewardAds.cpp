@@ -4,10 +4,10 @@
 #include "client/app/GameMessageType.h"
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
-#include "client/data/ErrorList.h"
+#include "tables/ErrorList.h"
 #include "client/net/UserData.h"
 #include "engine/core/App.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/platform/RewardedAds.h"
 
 namespace stylist {
@@ -29,7 +29,7 @@ void VideoRewardAds::Start() {
     engine::App* app = GetApp() != nullptr ? GetApp() : Main::m_App;
     ad = app != nullptr ? app->GetPlatform().ads.get() : nullptr;
     if (ad == nullptr) {
-        engine::LogInfo("rewarded video: this platform has no advertising service");
+        base::LogInfo("rewarded video: this platform has no advertising service");
         return;
     }
     ad->Initialize(appId);
@@ -90,7 +90,7 @@ bool VideoRewardAds::isRewardAdsLoaded() const {
 void VideoRewardAds::ShowRewardAds(AdsType _AdsType) {
     m_AdsType = _AdsType;
     if (isRewardAdsLoaded()) {
-        engine::LogDebug("View Ad");
+        base::LogDebug("View Ad");
         ad->Show();
         return;
     }
@@ -103,26 +103,26 @@ void VideoRewardAds::ShowRewardAds(AdsType _AdsType) {
 }
 
 void VideoRewardAds::OnAdLoaded(const engine::AdEvent&) {
-    engine::LogDebug("OnAdLoaded");
+    base::LogDebug("OnAdLoaded");
 }
 
 void VideoRewardAds::OnAdFailedToLoad(const engine::AdEvent& args) {
-    engine::LogDebug("OnAdFailedToLoad ", args.message);
+    base::LogDebug("OnAdFailedToLoad ", args.message);
 }
 
 void VideoRewardAds::OnAdOpening(const engine::AdEvent&) {
-    engine::LogDebug("OnAdOpening");
+    base::LogDebug("OnAdOpening");
 }
 
 void VideoRewardAds::OnAdStarted(const engine::AdEvent&) {
-    engine::LogDebug("OnAdStarted");
+    base::LogDebug("OnAdStarted");
 }
 
 void VideoRewardAds::OnAdRewarded(const engine::AdEvent&) {
-    engine::LogDebug("OnAdRewarded");
+    base::LogDebug("OnAdRewarded");
     auto run = [this](const std::function<engine::Step()>& request, const char* what) {
         if (!request) {
-            engine::LogWarning("rewarded video: nothing pays the ", what, " reward");
+            base::LogWarning("rewarded video: nothing pays the ", what, " reward");
             return;
         }
         StartStep(request());
@@ -141,19 +141,19 @@ void VideoRewardAds::OnAdRewarded(const engine::AdEvent&) {
             if (m_OnVoteAds) {
                 m_OnVoteAds();
             } else {
-                engine::LogWarning("rewarded video: nothing opens the contest for the extra vote");
+                base::LogWarning("rewarded video: nothing opens the contest for the extra vote");
             }
             break;
     }
 }
 
 void VideoRewardAds::OnAdClosed(const engine::AdEvent&) {
-    engine::LogDebug("OnAdClosed");
+    base::LogDebug("OnAdClosed");
     LoadAd();
 }
 
 void VideoRewardAds::OnAdLeavingApplication(const engine::AdEvent&) {
-    engine::LogDebug("OnAdLeavingApplication");
+    base::LogDebug("OnAdLeavingApplication");
 }
 
 void VideoRewardAds::ConnectMessageBox(MessageBoxManager& box) {

@@ -6,12 +6,11 @@
 #include "client/app/ClientSettings.h"
 #include "client/app/GameScene.h"
 #include "client/app/ScriptRunner.h"
-#include "client/app/WindowedPlatform.h"
 #include "client/net/NetScriptCommands.h"
 #include "engine/backends/curl/CurlHttp.h"
 #include "engine/backends/headless/HeadlessPlatform.h"
 #include "engine/core/App.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/UserFolders.h"
 
@@ -21,8 +20,13 @@ namespace {
 constexpr int kExitUsage = 2;
 constexpr int kExitFailure = 1;
 
-std::optional<engine::Platform> MakePlatform(const ClientOptions& options, std::string* error) {
-    if (!options.headless) return MakeWindowedPlatform(options, error);
+std::optional<engine::Platform> MakePlatform(const ClientOptions& options, const WindowedPlatformFactory& windowed,
+                                             std::string* error) {
+    if (!options.headless) {
+        if (windowed) return windowed(options, error);
+        *error = "this build has no window: run it with --headless";
+        return std::nullopt;
+    }
     engine::HeadlessOptions headless;
     headless.dataFolder = options.dataDir.empty() ? engine::DataFolder() : options.dataDir;
     if (!engine::EnsureFolder(headless.dataFolder)) {
@@ -39,7 +43,7 @@ std::optional<engine::Platform> MakePlatform(const ClientOptions& options, std::
 
 }  // namespace
 
-int RunClient(const std::vector<std::string>& args) {
+int RunClient(const std::vector<std::string>& args, const WindowedPlatformFactory& windowed) {
     std::string error;
     const std::optional<ClientOptions> options = ClientOptions::Parse(args, &error);
     if (!options) {
@@ -63,7 +67,7 @@ int RunClient(const std::vector<std::string>& args) {
         return kExitUsage;
     }
 
-    std::optional<engine::Platform> platform = MakePlatform(*options, &error);
+    std::optional<engine::Platform> platform = MakePlatform(*options, windowed, &error);
     if (!platform) {
         std::cerr << "stylist: " << error << "\n";
         return kExitFailure;

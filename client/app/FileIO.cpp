@@ -1,7 +1,7 @@
 #include "client/app/FileIO.h"
 
 #include "engine/core/App.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace stylist {
 
@@ -26,7 +26,7 @@ std::filesystem::path FileIO::pathForDocumentsFile(const std::string& filename) 
 bool FileIO::writeStringToFile(const std::string& str, const std::string& filename) {
     engine::Files* files = FilesService();
     if (files == nullptr) {
-        engine::LogWarning("local files: no file storage; '", filename, "' is not written");
+        base::LogWarning("local files: no file storage; '", filename, "' is not written");
         return false;
     }
     return files->Write(filename, str + "\n");

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/ui/Button.h"
 
 namespace stylist {
@@ -11,7 +11,7 @@ void GUI_IDManager::Init(engine::Node& sceneRoot) {
     if (m_Init) return;
     engine::Node* uiRoot = sceneRoot.FindDeep(kUiRootName);
     if (uiRoot == nullptr) {
-        engine::LogWarning("widget registry: no '", kUiRootName, "' in the scene");
+        base::LogWarning("widget registry: no '", kUiRootName, "' in the scene");
         return;
     }
     std::vector<GUI_ID*> found;
@@ -23,7 +23,7 @@ void GUI_IDManager::Init(engine::Node& sceneRoot) {
         const bool known = std::any_of(m_IDList.begin(), m_IDList.end(),
                                        [&](const GUI_ID* entry) { return entry->m_ID == component->m_ID; });
         if (known) {
-            engine::LogDebug("widget registry: id ", component->m_ID, " used again by '", node.Name(), "'");
+            base::LogDebug("widget registry: id ", component->m_ID, " used again by '", node.Name(), "'");
             continue;
         }
         m_IDList.push_back(component);
@@ -41,7 +41,7 @@ engine::Node* GUI_IDManager::FindNode(int id) {
 void GUI_IDManager::SetButtonEvent(int _Index, engine::Component* _Target, std::string _functionName) {
     auto* button = FindInID<engine::Button>(_Index);
     if (button == nullptr) {
-        engine::LogDebug("widget registry: no button ", _Index, " for ", _functionName);
+        base::LogDebug("widget registry: no button ", _Index, " for ", _functionName);
         return;
     }
     button->AddBinding(_Target, std::move(_functionName));

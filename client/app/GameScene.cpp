@@ -15,8 +15,8 @@
 #include "client/capture/CaptureWindow.h"
 #include "client/contest/ContestRankingWindow.h"
 #include "client/contest/ContestWindow.h"
-#include "client/data/ErrorList.h"
-#include "client/data/GameTableManager.h"
+#include "tables/ErrorList.h"
+#include "tables/GameTableManager.h"
 #include "client/dressroom/DeckListWindow.h"
 #include "client/dressroom/ItemListSlot.h"
 #include "client/dressroom/PreviewWindow.h"
@@ -36,7 +36,7 @@
 #include "client/town/TownWindow.h"
 #include "client/tutorial/TutorialWindow.h"
 #include "engine/core/App.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/ui/EventBindings.h"
 #include "engine/ui/LayoutLoader.h"
 
@@ -118,7 +118,7 @@ bool GameScene::Build(std::string* error) {
     if (!problems.empty() || UiRoot() == nullptr) {
         std::string message = "the layout in " + folder.string() + " is broken:";
         for (const std::string& problem : problems) {
-            engine::LogError("layout: ", problem);
+            base::LogError("layout: ", problem);
             message += "\n  " + problem;
         }
         if (problems.empty()) message += "\n  no file makes 'UI Root (2D)'";

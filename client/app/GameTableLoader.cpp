@@ -1,7 +1,7 @@
 #include "client/app/GameTableLoader.h"
 
 #include "client/app/Main.h"
-#include "client/data/GameTableManager.h"
+#include "tables/GameTableManager.h"
 
 namespace stylist {
 

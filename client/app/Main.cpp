@@ -4,7 +4,7 @@
 
 #include "client/app/GUI_IDManager.h"
 #include "engine/core/App.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Node.h"
 
 namespace stylist {
@@ -34,7 +34,7 @@ engine::Component* Main::FindByClassName(std::string_view name) {
 void Main::RegisterByClassName(engine::Component* component) {
     if (component == nullptr) return;
     if (FindByClassName(component->TypeName()) != nullptr) {
-        engine::LogWarning("Main: a second ", component->TypeName(), " is not registered");
+        base::LogWarning("Main: a second ", component->TypeName(), " is not registered");
         return;
     }
     s_Registered.push_back(component);
@@ -43,11 +43,11 @@ void Main::RegisterByClassName(engine::Component* component) {
 bool Main::CallOp(std::string_view className, std::string_view operation) {
     engine::Component* target = FindByClassName(className);
     if (target == nullptr) {
-        engine::LogDebug("Main: no ", className, " for ", operation);
+        base::LogDebug("Main: no ", className, " for ", operation);
         return false;
     }
     if (!target->ops.Call(operation)) {
-        engine::LogDebug("Main: ", className, " has no operation ", operation);
+        base::LogDebug("Main: ", className, " has no operation ", operation);
         return false;
     }
     return true;

@@ -3,10 +3,10 @@
 #include "client/app/ClientSettings.h"
 #include "client/app/GUI_IDManager.h"
 #include "client/app/Main.h"
-#include "client/data/GameTableManager.h"
+#include "tables/GameTableManager.h"
 #include "client/dressroom/ItemListSlot.h"
 #include "engine/core/App.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -116,7 +116,7 @@ void MessageBoxManager::ClickYes() {
             const std::string url =
                 Main::m_ClientSettings != nullptr ? Main::m_ClientSettings->StorePageUrl() : "";
             if (url.empty()) {
-                engine::LogWarning("message box: no store_page_url setting; the store page is not opened");
+                base::LogWarning("message box: no store_page_url setting; the store page is not opened");
             } else if (app != nullptr && app->GetPlatform().browser) {
                 app->GetPlatform().browser->OpenUrl(url);
             }
@@ -129,7 +129,7 @@ void MessageBoxManager::ClickYes() {
             if (action != nullptr && *action) {
                 (*action)();
             } else {
-                engine::LogDebug("message box: nothing handles Yes of ", GameMessageTypeName(type), " yet");
+                base::LogDebug("message box: nothing handles Yes of ", GameMessageTypeName(type), " yet");
             }
             break;
         }
@@ -144,7 +144,7 @@ void MessageBoxManager::ClickNo() {
 void MessageBoxManager::EndApplication() {
     engine::App* app = GetApp();
     if (app == nullptr || !app->GetPlatform().appControl) {
-        engine::LogWarning("message box: no application control to end the application");
+        base::LogWarning("message box: no application control to end the application");
         return;
     }
     app->GetPlatform().appControl->Quit();

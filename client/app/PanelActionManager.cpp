@@ -1,6 +1,6 @@
 #include "client/app/PanelActionManager.h"
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Tween.h"
@@ -30,7 +30,7 @@ void PanelActionManager::changeAlpha(float newAlphaValue) {
 
 void PanelActionManager::Hide() {
     if (m_Panel == nullptr) {
-        engine::LogDebug("PanelActionManager on '", node().Name(), "': no panel to hide");
+        base::LogDebug("PanelActionManager on '", node().Name(), "': no panel to hide");
         return;
     }
     engine::Tween& tween = FadeTween();

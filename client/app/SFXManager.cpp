@@ -5,11 +5,11 @@
 #include <random>
 
 #include "client/app/Main.h"
-#include "client/data/GameTableManager.h"
+#include "tables/GameTableManager.h"
 #include "client/options/PauseWindow.h"
 #include "engine/core/App.h"
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace stylist {
 
@@ -70,7 +70,7 @@ void SFXManager::PlaySound(std::string _SFXFileName, bool IgnoreOption, float _f
 
     if (row != nullptr && row->m_isBGM == 1) {
         if (m_BGMAudioAource == nullptr) {
-            engine::LogDebug("sound: no music channel yet for '", _SFXFileName, "'");
+            base::LogDebug("sound: no music channel yet for '", _SFXFileName, "'");
             return;
         }
         m_BGMAudioAource->SetMusicClip(clip.value_or(""));
@@ -78,7 +78,7 @@ void SFXManager::PlaySound(std::string _SFXFileName, bool IgnoreOption, float _f
         m_BGMAudioAource->SetMusicVolume(row->m_fDefaultVolume);
         const bool start = (SwitchOn(true) && _SFXFileName != m_LastPlayBGMFileName) || IgnoreOption;
         if (start && clip) m_BGMAudioAource->PlayMusic();
-        if (!clip) engine::LogDebug("sound: no clip '", _SFXFileName, "'");
+        if (!clip) base::LogDebug("sound: no clip '", _SFXFileName, "'");
         m_LastPlayBGMFileName = _SFXFileName;
         return;
     }
@@ -87,7 +87,7 @@ void SFXManager::PlaySound(std::string _SFXFileName, bool IgnoreOption, float _f
     if (!IgnoreOption && !SwitchOn(false)) return;
     engine::Audio* audio = EffectsChannel();
     if (!clip || audio == nullptr) {
-        engine::LogDebug("sound: no clip '", _SFXFileName, "'");
+        base::LogDebug("sound: no clip '", _SFXFileName, "'");
         return;
     }
     audio->PlayEffect(*clip, volume, _fPitch);

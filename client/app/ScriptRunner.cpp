@@ -1,20 +1,20 @@
 #include "client/app/ScriptRunner.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "base/Log.h"
+#include "base/Strings.h"
 #include "client/app/GAMEROOMSTATE.h"
 #include "client/app/GUI_IDManager.h"
 #include "client/app/GameScene.h"
 #include "client/app/Main.h"
 #include "client/app/Stage.h"
 #include "engine/core/App.h"
-#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Types.h"
 #include "engine/core/UserFolders.h"
@@ -29,10 +29,7 @@ namespace {
 using Outcome = ScriptRunner::Outcome;
 
 std::string_view Trim(std::string_view text) {
-    constexpr std::string_view kSpace = " \t\r";
-    const auto first = text.find_first_not_of(kSpace);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+    return base::Trim(text, " \t\r");
 }
 
 // The first word and the rest of the line (leading spaces removed).
@@ -47,8 +44,9 @@ std::pair<std::string_view, std::string_view> SplitWord(std::string_view text) {
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+    const std::optional<T> value = base::ParseNumber<T>(text);
+    if (value) out = *value;
+    return value.has_value();
 }
 
 bool NoArguments(std::string_view args, Outcome& outcome) {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Grid.h"
 #include "engine/ui/Panel.h"
@@ -53,7 +53,7 @@ class SlotPool {
         engine::Node& adopted = m_Grid->node().AdoptChild(std::move(copy));
         T* slot = adopted.GetComponent<T>();
         if (slot == nullptr) {
-            engine::LogError(m_Owner, ": the list template carries no ", T::kTypeName);
+            base::LogError(m_Owner, ": the list template carries no ", T::kTypeName);
             adopted.Destroy();
             return nullptr;
         }

@@ -2,7 +2,7 @@
 
 #include "client/app/Main.h"
 #include "client/app/SFXManager.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace stylist {
 
@@ -48,7 +48,7 @@ engine::Step Stage::OnceAction(GAMEROOMSTATE state) {
             if (m_LoginRequest) {
                 co_await m_LoginRequest();
             } else {
-                engine::LogWarning("stage: no server link to sign in with");
+                base::LogWarning("stage: no server link to sign in with");
             }
             break;
         case GAMEROOMSTATE::TITLE:

@@ -9,10 +9,10 @@
 #include "client/app/GUI_IDManager.h"
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
-#include "client/data/ErrorList.h"
+#include "tables/ErrorList.h"
 #include "engine/core/App.h"
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/UserFolders.h"
 #include "engine/ui/Texture.h"
@@ -99,7 +99,7 @@ bool CaptureWindow::TakePicture(int renderSizeX, int renderSizeY, engine::Textur
     m_screenShot.reset();
     if (uitextureForSave != nullptr) uitextureForSave->SetImage(nullptr);
     if (renderer == nullptr) {
-        engine::LogWarning("capture: nothing draws in this run; no picture is taken");
+        base::LogWarning("capture: nothing draws in this run; no picture is taken");
         return false;
     }
 
@@ -115,14 +115,14 @@ bool CaptureWindow::TakePicture(int renderSizeX, int renderSizeY, engine::Textur
     if (!renderer->Capture(Main::m_App->GetScene(), _uiCamera, renderSizeX, renderSizeY, target) ||
         target.width != renderSizeX || target.height != renderSizeY ||
         target.rgba.size() != static_cast<std::size_t>(renderSizeX) * renderSizeY * 4) {
-        engine::LogWarning("capture: the interface could not be rendered off screen; no picture is taken");
+        base::LogWarning("capture: the interface could not be rendered off screen; no picture is taken");
         return false;
     }
     auto picture = std::make_shared<engine::Image>(width, height);
     CopyRect(target, *picture);
     m_screenShot = picture;
     if (uitextureForSave != nullptr) uitextureForSave->SetImage(picture);
-    engine::LogDebug("capture: picture taken, ", width, " x ", height);
+    base::LogDebug("capture: picture taken, ", width, " x ", height);
     return true;
 }
 
@@ -141,21 +141,21 @@ void CaptureWindow::ClickSaveBtn() {
     engine::Platform* platform = PlatformOrNull();
     if (m_screenShot == nullptr || platform == nullptr || platform->renderer == nullptr) {
         // Nothing to save: telling the player it was saved would be false.
-        engine::LogWarning("capture: no picture to save");
+        base::LogWarning("capture: no picture to save");
         return;
     }
     const std::string fileName =
         SaveFileName(platform->device != nullptr ? platform->device->Now() : engine::LocalDateTime{});
     const std::vector<std::uint8_t> png = platform->renderer->EncodePng(*m_screenShot);
     if (png.empty()) {
-        engine::LogWarning("capture: the picture could not be encoded; '", fileName, "' is not saved");
+        base::LogWarning("capture: the picture could not be encoded; '", fileName, "' is not saved");
         return;
     }
     // The gallery's answer is not awaited: the player hears the same either way.
     if (platform->gallery == nullptr) {
-        engine::LogWarning("capture: no photo gallery on this device");
+        base::LogWarning("capture: no photo gallery on this device");
     } else if (!platform->gallery->SavePng(kAlbumName, fileName, png)) {
-        engine::LogWarning("capture: the gallery refused '", fileName, "'");
+        base::LogWarning("capture: the gallery refused '", fileName, "'");
     }
     if (Main::m_MessageBoxManager != nullptr)
         Main::m_MessageBoxManager->Add_Message(GameMessageType::NorMessage,
@@ -165,27 +165,27 @@ void CaptureWindow::ClickSaveBtn() {
 void CaptureWindow::ClickShareBtn() {
     engine::Platform* platform = PlatformOrNull();
     if (m_screenShot == nullptr || platform == nullptr || platform->renderer == nullptr) {
-        engine::LogWarning("capture: no picture to share");
+        base::LogWarning("capture: no picture to share");
         return;
     }
     if (platform->device == nullptr) {
-        engine::LogWarning("capture: no temporary-cache folder; nothing is shared");
+        base::LogWarning("capture: no temporary-cache folder; nothing is shared");
         return;
     }
     m_filePath = (platform->device->CacheFolder() / kShareFileName).string();
     const std::vector<std::uint8_t> png = platform->renderer->EncodePng(*m_screenShot);
     if (png.empty()) {
-        engine::LogWarning("capture: the picture could not be encoded; nothing is shared");
+        base::LogWarning("capture: the picture could not be encoded; nothing is shared");
         return;
     }
     const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
     // A file that was not written must not be shared: it would be an older picture or none.
     if (!engine::WriteFileAtomic(m_filePath, bytes)) {
-        engine::LogWarning("capture: cannot write '", m_filePath, "'; nothing is shared");
+        base::LogWarning("capture: cannot write '", m_filePath, "'; nothing is shared");
         return;
     }
     if (platform->share == nullptr) {
-        engine::LogWarning("capture: no share sheet on this device");
+        base::LogWarning("capture: no share sheet on this device");
         return;
     }
     const std::string text = Text(kShareTextCode);

@@ -7,12 +7,12 @@
 #include "client/app/MessageBoxManager.h"
 #include "client/contest/ContestRankingListSlot.h"
 #include "client/contest/ContestSlot.h"
-#include "client/data/GameTableManager.h"
+#include "tables/GameTableManager.h"
 #include "client/dressroom/ItemListSlot.h"
 #include "client/net/AnswerRecord.h"
 #include "client/net/PHPServerLayer.h"
 #include "client/net/UserData.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Node.h"
 
 namespace stylist {
@@ -102,7 +102,7 @@ void ContestRankingWindow::RES_contestranking(const std::string& _Result, const 
         if (!record.Ok()) return;
         std::optional<std::vector<int>> slots = DeckInfo::ReadCostumeString(costume);
         if (!slots) {
-            engine::LogWarning("contestranking: place ", place,
+            base::LogWarning("contestranking: place ", place,
                                " has a costume that is not a list of integers; record skipped");
             return;
         }

@@ -4,7 +4,7 @@
 #include "client/contest/ContestWindow.h"
 #include "client/dressroom/CharSlot.h"
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/ui/Label.h"
 
 namespace stylist {
@@ -27,7 +27,7 @@ void ContestSlot::SetData(const DeckInfo& _pDeckInfo) {
 
 void ContestSlot::ClickVote() {
     if (!m_HasDeckInfo) {
-        engine::LogDebug("contest slot: vote pressed before an entry was shown");
+        base::LogDebug("contest slot: vote pressed before an entry was shown");
         return;
     }
     if (Main::m_ContestWindow != nullptr) Main::m_ContestWindow->ClickVote(m_pDeckInfo);

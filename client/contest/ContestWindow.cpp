@@ -8,12 +8,12 @@
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
 #include "client/contest/ContestSlot.h"
-#include "client/data/ErrorList.h"
+#include "tables/ErrorList.h"
 #include "client/net/AnswerRecord.h"
 #include "client/net/PHPServerLayer.h"
 #include "client/net/UserData.h"
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
 
@@ -169,7 +169,7 @@ void ContestWindow::RES_getcontestcostume(const std::string& _Result, const std:
         if (!record.Ok()) return;
         std::optional<std::vector<int>> slots = DeckInfo::ReadCostumeString(costume);
         if (!slots) {
-            engine::LogWarning("getcontestcostume: entry ", entry.m_id,
+            base::LogWarning("getcontestcostume: entry ", entry.m_id,
                                " has a costume that is not a list of integers; record skipped");
             return;
         }

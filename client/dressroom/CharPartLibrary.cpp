@@ -7,7 +7,7 @@
 #include <optional>
 #include <sstream>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Resources.h"
 
 namespace stylist {
@@ -95,7 +95,7 @@ const CharPartLibrary::Part* CharPartLibrary::Find(const engine::Resources& reso
         if (in && Parse(text.str(), "assets/parts", parsed, error)) {
             part = std::move(parsed);
         } else {
-            engine::LogWarning("item part ", name, ": ", error.empty() ? "cannot read the file" : error);
+            base::LogWarning("item part ", name, ": ", error.empty() ? "cannot read the file" : error);
         }
     }
     auto [entry, added] = cache.emplace(std::move(key), std::move(part));

@@ -6,11 +6,11 @@
 
 #include "client/app/GUI_IDManager.h"
 #include "client/app/Main.h"
-#include "client/data/GameTableManager.h"
-#include "client/data/ItemTable.h"
+#include "tables/GameTableManager.h"
+#include "tables/ItemTable.h"
 #include "client/dressroom/CharPartLibrary.h"
 #include "engine/core/App.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Panel.h"
@@ -63,7 +63,7 @@ void CharSlot::UpdateCharCostume(const DeckInfo& pCurDeckInfo) {
         if (m_CurSetItemTable[i] != nullptr || m_CurSetCostumObj[i] != nullptr) ClearSlot(i);
         ItemTable* item = tables != nullptr ? tables->Find_ITM_Table(value) : nullptr;
         if (item == nullptr) {
-            engine::LogDebug("character: slot ", i, " names item ", value, ", which the item table lacks");
+            base::LogDebug("character: slot ", i, " names item ", value, ", which the item table lacks");
             continue;
         }
         m_CurSetItemTable[i] = item;
@@ -82,7 +82,7 @@ void CharSlot::ShowBackground(const ItemTable& item) {
         if (app != nullptr && !app->GetResources().SpritePath(item.ResourceFileName).empty()) {
             m_BgTexture->m_SpriteName = item.ResourceFileName;
         } else {
-            engine::LogDebug("character: background ", item.ResourceFileName, " is no picture");
+            base::LogDebug("character: background ", item.ResourceFileName, " is no picture");
         }
     }
 }
@@ -92,7 +92,7 @@ engine::Node* CharSlot::MakePart(const ItemTable& item) {
     if (!HasNode() || app == nullptr) return nullptr;
     const CharPartLibrary::Part* part = CharPartLibrary::Find(app->GetResources(), item.ResourceFileName);
     if (part == nullptr) {
-        engine::LogDebug("character: item ", item.index, " has no part \"", item.ResourceFileName, "\"");
+        base::LogDebug("character: item ", item.index, " has no part \"", item.ResourceFileName, "\"");
         return nullptr;
     }
     const int raise = m_ParentPanel != nullptr ? m_ParentPanel->m_SortingOrder + kOrderAbovePanel : 0;

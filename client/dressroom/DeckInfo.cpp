@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/data/TableText.h"
+#include "tables/TableText.h"
 
 namespace stylist {
 

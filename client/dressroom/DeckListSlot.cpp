@@ -4,7 +4,7 @@
 
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
-#include "client/data/ErrorList.h"
+#include "tables/ErrorList.h"
 #include "client/dressroom/CharSlot.h"
 #include "client/dressroom/DeckListWindow.h"
 #include "engine//ui/Label.h"

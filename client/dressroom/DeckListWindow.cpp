@@ -6,14 +6,14 @@
 #include "client/app/ListScrollReset.h"
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
-#include "client/data/ErrorList.h"
+#include "tables/ErrorList.h"
 #include "client/dressroom/DeckListSlot.h"
 #include "client/dressroom/SelectCharWindow.h"
 #include "client/net/AnswerRecord.h"
 #include "client/net/PHPServerLayer.h"
 #include "client/net/UserData.h"
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Grid.h"
@@ -131,7 +131,7 @@ void DeckListWindow::RES_deletecostume(const std::string& _Result, const std::st
         const auto found =
             std::find_if(decks.begin(), decks.end(), [id](const DeckInfo& d) { return d.m_id == id; });
         if (found == decks.end()) {
-            engine::LogWarning("deletecostume: no saved costume ", id, "; nothing removed");
+            base::LogWarning("deletecostume: no saved costume ", id, "; nothing removed");
             return;
         }
         decks.erase(found);

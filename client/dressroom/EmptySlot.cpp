@@ -1,7 +1,7 @@
 #include "client/dressroom/EmptySlot.h"
 
 #include "client/app/Main.h"
-#include "client/data/CategoryTable.h"
+#include "tables/CategoryTable.h"
 #include "client/dressroom/SelectCharWindow.h"
 
 namespace stylist {

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "client/app/Main.h"
-#include "client/data/CategoryTable.h"
-#include "client/data/GameTableManager.h"
-#include "client/data/ItemTable.h"
+#include "tables/CategoryTable.h"
+#include "tables/GameTableManager.h"
+#include "tables/ItemTable.h"
 #include "client/dressroom/PreviewWindow.h"
 #include "client/dressroom/SelectCharWindow.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
@@ -99,9 +99,9 @@ void ItemListSlot::ClickBtn() {
         const int slot = room->m_pCurCAT->m_Index;
         if (slot >= 0 && slot < DeckInfo::kSlotCount)
             room->m_LastClickItemSlot[static_cast<std::size_t>(slot)] = this;
-        engine::LogDebug("category : ", slot);
+        base::LogDebug("category : ", slot);
     }
-    if (m_pITM != nullptr) engine::LogDebug("itemindex : ", m_pITM->index);
+    if (m_pITM != nullptr) base::LogDebug("itemindex : ", m_pITM->index);
     UpdateSelf();
 }
 

@@ -1,7 +1,7 @@
 #include "client/dressroom/ItemSubTabSlot.h"
 
 #include "client/app/Main.h"
-#include "client/data/SubCategoryTable.h"
+#include "tables/SubCategoryTable.h"
 #include "client/dressroom/SelectCharWindow.h"
 #include "engine//ui/Sprite.h"
 #include "engine/core/Node.h"

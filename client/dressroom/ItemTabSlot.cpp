@@ -1,7 +1,7 @@
 #include "client/dressroom/ItemTabSlot.h"
 
 #include "client/app/Main.h"
-#include "client/data/CategoryTable.h"
+#include "tables/CategoryTable.h"
 #include "client/dressroom/SelectCharWindow.h"
 #include "engine//ui/Button.h"
 #include "engine/core/Node.h"

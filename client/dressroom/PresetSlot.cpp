@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "client/app/Main.h"
-#include "client/data/GameTableManager.h"
-#include "client/data/ItemTable.h"
-#include "client/data/PresetTable.h"
+#include "tables/GameTableManager.h"
+#include "tables/ItemTable.h"
+#include "tables/PresetTable.h"
 #include "client/dressroom/ItemListSlot.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Sprite.h"
 
@@ -27,7 +27,7 @@ void PresetSlot::FindItemSlots() {
     if (!m_ItemListSlot.empty() || !HasNode()) return;
     node().GetComponentsInChildren(m_ItemListSlot, true);
     if (m_ItemListSlot.empty())
-        engine::LogWarning("preset row ", node().Name(), ": its layout has no item slots");
+        base::LogWarning("preset row ", node().Name(), ": its layout has no item slots");
 }
 
 void PresetSlot::SetData(PresetTable* preset) {
@@ -42,7 +42,7 @@ void PresetSlot::SetData(PresetTable* preset) {
     for (std::size_t i = 0; i < shown; ++i) {
         ItemTable* item = tables != nullptr ? tables->Find_ITM_Table(preset->PreviewItmIndexes[i]) : nullptr;
         if (item == nullptr) {
-            engine::LogDebug("preset ", preset->index, ": no item ", preset->PreviewItmIndexes[i]);
+            base::LogDebug("preset ", preset->index, ": no item ", preset->PreviewItmIndexes[i]);
             continue;
         }
         m_ItemListSlot[i]->SetData(item);

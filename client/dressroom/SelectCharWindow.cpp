@@ -9,10 +9,10 @@
 #include "client/app/ListScrollReset.h"
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
-#include "client/data/CategoryTable.h"
-#include "client/data/ErrorList.h"
-#include "client/data/GameTableManager.h"
-#include "client/data/ItemTable.h"
+#include "tables/CategoryTable.h"
+#include "tables/ErrorList.h"
+#include "tables/GameTableManager.h"
+#include "tables/ItemTable.h"
 #include "client/dressroom/CharSlot.h"
 #include "client/dressroom/DeckListWindow.h"
 #include "client/dressroom/ItemListSlot.h"
@@ -20,7 +20,7 @@
 #include "client/net/PHPServerLayer.h"
 #include "client/net/UserData.h"
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Grid.h"
@@ -186,7 +186,7 @@ void SelectCharWindow::OpenWindow() {
         if (first != nullptr) {
             ClickItemTab(first);
         } else {
-            engine::LogWarning("dressing room: no category with index ", kFirstCategoryIndex);
+            base::LogWarning("dressing room: no category with index ", kFirstCategoryIndex);
         }
     }
     SetChar(DeckInfo());
@@ -301,7 +301,7 @@ void SelectCharWindow::ClickItem(ItemTable* item) {
     }
     if (item != nullptr && !CheckBuyState(*item)) return;
     if (slot < 0) {
-        engine::LogDebug("dressing room: no current category to dress");
+        base::LogDebug("dressing room: no current category to dress");
         return;
     }
     if (item != nullptr) {
@@ -347,7 +347,7 @@ std::string SelectCharWindow::GetCurDeckString() const {
 
 void SelectCharWindow::SaveCurCostumeState() {
     if (Main::m_FileIO == nullptr) {
-        engine::LogWarning("dressing room: no local file storage; the outfit is not kept");
+        base::LogWarning("dressing room: no local file storage; the outfit is not kept");
         return;
     }
     Main::m_FileIO->writeStringToFile(GetCurDeckString(), kCostumeStateFile);
@@ -363,7 +363,7 @@ void SelectCharWindow::LoadCurCostumeStateFile() {
     // defaults hold and the next try-on writes a sound one.
     const std::optional<std::vector<int>> slots = DeckInfo::ParseStateLine(line);
     if (!slots) {
-        engine::LogWarning("dressing room: '", kCostumeStateFile, "' is damaged; keeping the outfit");
+        base::LogWarning("dressing room: '", kCostumeStateFile, "' is damaged; keeping the outfit");
         return;
     }
     DeckInfo deck;

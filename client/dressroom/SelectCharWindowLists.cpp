@@ -2,15 +2,15 @@
 // and the item grid, with the check marks of the item slots.
 
 #include "client/app/Main.h"
-#include "client/data/CategoryTable.h"
-#include "client/data/GameTableManager.h"
-#include "client/data/ItemTable.h"
-#include "client/data/SubCategoryTable.h"
+#include "tables/CategoryTable.h"
+#include "tables/GameTableManager.h"
+#include "tables/ItemTable.h"
+#include "tables/SubCategoryTable.h"
 #include "client/dressroom/ItemListSlot.h"
 #include "client/dressroom/ItemSubTabSlot.h"
 #include "client/dressroom/ItemTabSlot.h"
 #include "client/dressroom/SelectCharWindow.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Grid.h"
 
@@ -85,7 +85,7 @@ void SelectCharWindow::ClickSubItemTab(SubCategoryTable* sca) {
 }
 
 void SelectCharWindow::UpdateItemList() {
-    engine::LogDebug("UpdateItem");
+    base::LogDebug("UpdateItem");
     ClearList2();
     if (Main::m_GameTableManager != nullptr && m_pCurCAT != nullptr) {
         for (const auto& item : Main::m_GameTableManager->m_ITM) {

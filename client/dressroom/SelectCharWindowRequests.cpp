@@ -5,9 +5,9 @@
 
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
-#include "client/data/ErrorList.h"
-#include "client/data/GameTableManager.h"
-#include "client/data/ItemTable.h"
+#include "tables/ErrorList.h"
+#include "tables/GameTableManager.h"
+#include "tables/ItemTable.h"
 #include "client/dressroom/ItemListSlot.h"
 #include "client/dressroom/PreviewWindow.h"
 #include "client/dressroom/SelectCharWindow.h"
@@ -16,7 +16,7 @@
 #include "client/net/PHPServerLayer.h"
 #include "client/net/UserData.h"
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace stylist {
 namespace {
@@ -43,7 +43,7 @@ std::string UserId() {
 engine::Step SelectCharWindow::REQ_buyitem() {
     if (Main::m_PHPServerLayer == nullptr) co_return;
     if (m_pBuyItemTable == nullptr) {
-        engine::LogWarning("dressing room: buyitem with no item chosen; nothing is sent");
+        base::LogWarning("dressing room: buyitem with no item chosen; nothing is sent");
         co_return;
     }
     // The item is read when the record is built, after any wait for the link.
@@ -94,7 +94,7 @@ void SelectCharWindow::RES_buyitem(const std::string& _Result, const std::string
         ItemTable* item =
             Main::m_GameTableManager != nullptr ? Main::m_GameTableManager->Find_ITM_Table(index) : nullptr;
         if (item == nullptr) {
-            engine::LogWarning("buyitem: item ", index, " is not in the item table; record skipped");
+            base::LogWarning("buyitem: item ", index, " is not in the item table; record skipped");
             return;
         }
         item->m_isBuy = 1;
@@ -140,7 +140,7 @@ void SelectCharWindow::RES_savecostume(const std::string& _Result, const std::st
         if (!record.Ok()) return;
         std::vector<int> slots;
         if (!GameTableManager::DotSplit(slots, costume)) {
-            engine::LogWarning("savecostume: costume ", deck.m_id,
+            base::LogWarning("savecostume: costume ", deck.m_id,
                                " is not a list of integers; record skipped");
             return;
         }

@@ -2,14 +2,14 @@
 
 #include "client/app/GUI_IDManager.h"
 #include "client/app/Main.h"
-#include "client/data/AlbaTable.h"
-#include "client/data/GameTableManager.h"
+#include "tables/AlbaTable.h"
+#include "tables/GameTableManager.h"
 #include "client/dressroom/CharPartLibrary.h"
 #include "client/jobs/AlbaTime.h"
 #include "client/net/UserData.h"
 #include "engine/core/App.h"
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
@@ -64,7 +64,7 @@ void AlbaPopUpWindow::OpenWindow() {
                          : nullptr;
     // Its content is the running job's; without one there is nothing to show.
     if (job == nullptr) {
-        engine::LogDebug("job pop-up: no running job to show");
+        base::LogDebug("job pop-up: no running job to show");
         return;
     }
     if (m_MainPanel != nullptr) m_MainPanel->SetActive(true);
@@ -80,7 +80,7 @@ void AlbaPopUpWindow::MakeAnimation() {
     const CharPartLibrary::Part* part =
         CharPartLibrary::Find(Main::m_App->GetResources(), m_pALB->m_AlbaAniFileName);
     if (part == nullptr) {
-        engine::LogDebug("job pop-up: no animation \"", m_pALB->m_AlbaAniFileName, "\"");
+        base::LogDebug("job pop-up: no animation \"", m_pALB->m_AlbaAniFileName, "\"");
         return;
     }
     engine::Node& made = m_AlbaAniImageRoot->AddChild(m_pALB->m_AlbaAniFileName);

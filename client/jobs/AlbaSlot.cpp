@@ -2,8 +2,8 @@
 
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
-#include "client/data/AlbaTable.h"
-#include "client/data/GameTableManager.h"
+#include "tables/AlbaTable.h"
+#include "tables/GameTableManager.h"
 #include "client/dressroom/ItemListSlot.h"
 #include "client/jobs/AlbaTime.h"
 #include "client/jobs/AlbaWindow.h"

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "client/app/Main.h"
-#include "client/data/ErrorList.h"
+#include "tables/ErrorList.h"
 #include "engine/core/Format.h"
 
 namespace stylist {

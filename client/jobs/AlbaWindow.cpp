@@ -4,9 +4,9 @@
 #include "client/app/GUI_IDManager.h"
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
-#include "client/data/AlbaTable.h"
-#include "client/data/GameTableManager.h"
-#include "client/data/ItemTable.h"
+#include "tables/AlbaTable.h"
+#include "tables/GameTableManager.h"
+#include "tables/ItemTable.h"
 #include "client/dressroom/SelectCharWindow.h"
 #include "client/jobs/AlbaSlot.h"
 #include "client/jobs/AlbaTime.h"
@@ -14,7 +14,7 @@
 #include "client/net/PHPServerLayer.h"
 #include "client/net/UserData.h"
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Grid.h"
 #include "engine/ui/Label.h"
@@ -165,7 +165,7 @@ void AlbaWindow::RES_endalba(const std::string& _Result, const std::string& _tex
         if (alba != nullptr) {
             alba->m_iCnt = count;
         } else {
-            engine::LogWarning("endalba: no job ", job, " in the job table; its counter is not shown");
+            base::LogWarning("endalba: no job ", job, " in the job table; its counter is not shown");
         }
         if (Main::m_UserData != nullptr) Main::m_UserData->SetJewel(jewels);
         if (item != -1) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "client/app/Main.h"
-#include "client/data/ErrorList.h"
+#include "tables/ErrorList.h"
 #include "client/mail/MailBoxData.h"
 #include "client/mail/MailBoxWindow.h"
 #include "engine/core/Format.h"

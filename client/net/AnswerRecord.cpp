@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "protocol/Answer.h"
 
 namespace stylist {
@@ -96,7 +96,7 @@ bool AnswerRecord::Ok() {
     if (m_Problem.empty()) return true;
     if (!m_Logged) {
         m_Logged = true;
-        engine::LogDebug("answer \"", m_Command, "\": record skipped, ", m_Problem, " (", m_Fields.size(),
+        base::LogDebug("answer \"", m_Command, "\": record skipped, ", m_Problem, " (", m_Fields.size(),
                          " fields)");
     }
     return false;

@@ -1,14 +1,14 @@
 #include "client/net/DeviceID.h"
 
 #include "engine/core/App.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/ui/Label.h"
 
 namespace stylist {
 
 std::string DeviceID::UniqueId(engine::App* app) {
     if (app == nullptr || !app->GetPlatform().device) {
-        engine::LogWarning("DeviceID: the platform has no device id");
+        base::LogWarning("DeviceID: the platform has no device id");
         return {};
     }
     return app->GetPlatform().device->UniqueId();

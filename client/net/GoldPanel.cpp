@@ -4,9 +4,9 @@
 
 #include "client/app/GUI_IDManager.h"
 #include "client/app/Main.h"
-#include "client/data/GameTableManager.h"
+#include "tables/GameTableManager.h"
 #include "client/net/UserData.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
 
@@ -39,7 +39,7 @@ void GoldPanel::CloseWindow() {
 
 void GoldPanel::UpdateBuyState() {
     if (Main::m_GameTableManager == nullptr) {
-        engine::LogDebug("GoldPanel: no item table to mark owned items in");
+        base::LogDebug("GoldPanel: no item table to mark owned items in");
     } else {
         for (const auto& item : Main::m_GameTableManager->m_ITM) {
             if (item == nullptr) continue;  // an empty slot

@@ -7,10 +7,10 @@
 #include "client/app/Stage.h"
 #include "client/net/DeviceID.h"
 #include "client/net/UserData.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Sprite.h"
-#include "protocol/Utf8.h"
+#include "base/Utf8.h"
 
 namespace stylist {
 
@@ -47,7 +47,7 @@ void LoginWindow::CloseWindow() {
 void LoginWindow::ClickGuestLogin() {
     UserData* user = Main::m_UserData;
     if (user == nullptr) {
-        engine::LogError("LoginWindow: no user data to sign in with");
+        base::LogError("LoginWindow: no user data to sign in with");
         return;
     }
     user->m_GoogleID = DeviceID::UniqueId(GetApp());
@@ -56,7 +56,7 @@ void LoginWindow::ClickGuestLogin() {
     std::string prefix;
     std::size_t pos = 0;
     for (std::size_t n = 0; n < kGuestNickNameIdChars && pos < user->m_GoogleID.size(); ++n) {
-        pos += protocol::DecodeUtf8At(user->m_GoogleID, pos).length;
+        pos += base::DecodeUtf8At(user->m_GoogleID, pos).length;
     }
     prefix = user->m_GoogleID.substr(0, pos);
     user->m_GoogleUserNickName = kGuestNickNamePrefix + prefix;

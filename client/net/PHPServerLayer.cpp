@@ -8,14 +8,13 @@
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
 #include "client/app/Stage.h"
-#include "client/data/ErrorList.h"
+#include "tables/ErrorList.h"
 #include "client/net/AnswerRecord.h"
 #include "client/net/CommandTable.h"
 #include "client/net/GoldPanel.h"
 #include "client/net/UserData.h"
-#include "engine/backends/curl/CurlHttp.h"
 #include "engine/core/App.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
 #include "protocol/Answer.h"
@@ -34,7 +33,7 @@ double SteadySeconds() {
 void CheckFields(const std::string& command, const protocol::Record& record) {
     const CommandInfo* info = CommandTable::Find(command);
     if (info == nullptr) {
-        engine::LogError("server link: request \"", command, "\" is not a command of the protocol");
+        base::LogError("server link: request \"", command, "\" is not a command of the protocol");
         return;
     }
     if (info->fieldCount == 0) return;  // reporthack carries what the report holds
@@ -42,7 +41,7 @@ void CheckFields(const std::string& command, const protocol::Record& record) {
     bool same = entries.size() == info->fieldCount + 1;
     for (std::size_t i = 0; same && i < info->fieldCount; ++i) same = entries[i + 1].first == info->fields[i];
     if (!same)
-        engine::LogError("server link: request \"", command, "\" has other fields than the command table");
+        base::LogError("server link: request \"", command, "\" has other fields than the command table");
 }
 
 }  // namespace
@@ -83,11 +82,11 @@ void PHPServerLayer::ReadSettings() {
         tempkey = settings->CipherKey();
         m_RequestTimeoutSeconds = settings->RequestTimeoutSeconds();
     }
-    if (Server1.empty()) engine::LogWarning("server link: no server_url setting; requests will fail");
+    if (Server1.empty()) base::LogWarning("server link: no server_url setting; requests will fail");
     std::string error;
     if (!m_AES.SetKey(tempkey, &error)) {
         // The reason names the length only, never the key.
-        engine::LogWarning("server link: the cipher_key setting is unusable (", error,
+        base::LogWarning("server link: the cipher_key setting is unusable (", error,
                            "); requests will fail");
     }
 }
@@ -95,13 +94,8 @@ void PHPServerLayer::ReadSettings() {
 engine::Http* PHPServerLayer::LinkHttp() {
     engine::App* app = GetApp();
     if (app == nullptr) return nullptr;
-    engine::Platform& platform = app->GetPlatform();
-    if (!platform.http) {
-        // Headless runs bring no HTTP client of their own: the real one is
-        // polled by the frame loop like any platform service.
-        platform.http = std::make_unique<engine::CurlHttp>();
-    }
-    return platform.http.get();
+    // The program gives every platform its HTTP client; without one a request fails.
+    return app->GetPlatform().http.get();
 }
 
 double PHPServerLayer::RealNow() const {
@@ -120,7 +114,7 @@ void PHPServerLayer::ReceivePacket() {
 
 void PHPServerLayer::SetAnswerHandler(std::string_view command, AnswerHandler handler) {
     if (CommandTable::Find(command) == nullptr) {
-        engine::LogError("server link: \"", command, "\" is not a command of the protocol; handler ignored");
+        base::LogError("server link: \"", command, "\" is not a command of the protocol; handler ignored");
         return;
     }
     if (!handler) {
@@ -147,7 +141,7 @@ engine::Step PHPServerLayer::Request(std::string command, protocol::Record field
     if (url.empty()) url = Server1;
     engine::Http* http = LinkHttp();
     if (url.empty() || !m_AES.HasKey() || http == nullptr) {
-        engine::LogWarning("server link: \"", command,
+        base::LogWarning("server link: \"", command,
                            "\" not sent: the link has no address, key or HTTP client");
         ++m_FailedExchanges;
         QueueNetworkError();
@@ -209,14 +203,14 @@ bool PHPServerLayer::PollExchange() {
 
 std::string PHPServerLayer::ParseDownloadData() {
     if (www.result.state != engine::HttpResult::State::Done) {
-        engine::LogWarning("server link: exchange failed: ", www.result.error);
+        base::LogWarning("server link: exchange failed: ", www.result.error);
         ++m_FailedExchanges;
         QueueNetworkError();
         return {};
     }
     const std::optional<std::string> line = m_AES.Decrypt(www.result.body);
     if (!line) {
-        engine::LogWarning("server link: the answer (HTTP status ", www.result.status, ", ",
+        base::LogWarning("server link: the answer (HTTP status ", www.result.status, ", ",
                            www.result.body.size(), " bytes) could not be deciphered");
         ++m_FailedExchanges;
         QueueNetworkError();
@@ -224,7 +218,7 @@ std::string PHPServerLayer::ParseDownloadData() {
     }
     const std::optional<protocol::AnswerLine> answer = protocol::SplitAnswerLine(*line);
     if (!answer) {
-        engine::LogDebug("server link: answer dropped, its head is not \"command?result\" before '&'");
+        base::LogDebug("server link: answer dropped, its head is not \"command?result\" before '&'");
         return *line;
     }
     Dispatch(answer->command, answer->result, answer->payload);
@@ -238,7 +232,7 @@ void PHPServerLayer::Dispatch(const std::string& command, const std::string& res
         if (box != nullptr) {
             box->Add_Message(type, std::move(text), -1);
         } else {
-            engine::LogWarning("server link: no message box for \"", text, "\"");
+            base::LogWarning("server link: no message box for \"", text, "\"");
         }
     };
     if (command == CommandTable::kError) {
@@ -254,9 +248,9 @@ void PHPServerLayer::Dispatch(const std::string& command, const std::string& res
         const AnswerHandler handler = it->second;
         handler(result, payload);
     } else if (CommandTable::Find(command) != nullptr) {
-        engine::LogDebug("server link: no handler registered for \"", command, "\"");
+        base::LogDebug("server link: no handler registered for \"", command, "\"");
     } else {
-        engine::LogDebug("server link: unknown command \"", command, "\"");
+        base::LogDebug("server link: unknown command \"", command, "\"");
     }
 }
 
@@ -273,7 +267,7 @@ void PHPServerLayer::QueueNetworkError() {
 }
 
 std::string PHPServerLayer::RES_ReportHack(const std::string& _Result, const std::string& /*_text*/) {
-    engine::LogDebug("server link: tampering report answered with ", _Result);
+    base::LogDebug("server link: tampering report answered with ", _Result);
     return _Result;
 }
 
@@ -294,7 +288,7 @@ std::string PHPServerLayer::RES_Login(const std::string& _Result, const std::str
     if (_Result != "1") return _Result;
     UserData* user = Main::m_UserData;
     if (user == nullptr) {
-        engine::LogError("server link: sign-in answer without user data");
+        base::LogError("server link: sign-in answer without user data");
         return _Result;
     }
     AnswerRecord::ForEach("login", _text, [&](AnswerRecord& record) {

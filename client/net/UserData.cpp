@@ -2,13 +2,13 @@
 
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
-#include "client/data/GameTableManager.h"
+#include "tables/GameTableManager.h"
 #include "client/net/AnswerRecord.h"
 #include "client/net/GoldPanel.h"
 #include "client/net/PHPServerLayer.h"
 #include "engine/core/App.h"
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/ui/Label.h"
 
 namespace stylist {
@@ -38,10 +38,10 @@ void LoadStateList(std::string_view what, std::string_view list, Slots& slots, S
         start = comma + 1;
     }
     if (entries != slots.size()) {
-        engine::LogDebug(what, ": ", entries, " entries for ", slots.size(),
+        base::LogDebug(what, ": ", entries, " entries for ", slots.size(),
                          " table slots; only the slots both cover are set");
     }
-    if (badEntry) engine::LogDebug(what, ": entries that are not numbers left their slots unchanged");
+    if (badEntry) base::LogDebug(what, ": entries that are not numbers left their slots unchanged");
 }
 
 }  // namespace
@@ -121,7 +121,7 @@ std::string UserData::RES_getcharinfo(const std::string& _Result, const std::str
         DeckInfo deck;
         deck.m_id = id;
         if (!DotSplit(deck.m_CostumeIndex, costume)) {
-            engine::LogDebug("answer \"getcharinfo\": record skipped, the costume of ", id,
+            base::LogDebug("answer \"getcharinfo\": record skipped, the costume of ", id,
                              " is not a number list");
             return;
         }

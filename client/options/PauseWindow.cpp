@@ -1,37 +1,26 @@
 #include "client/options/PauseWindow.h"
 
-#include <charconv>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "base/Log.h"
+#include "base/Strings.h"
 #include "client/app/FileIO.h"
 #include "client/app/GUI_IDManager.h"
 #include "client/app/Main.h"
 #include "client/app/SFXManager.h"
 #include "client/app/Stage.h"
-#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Toggle.h"
 
 namespace stylist {
 namespace {
 
-std::string_view Trim(std::string_view text) {
-    constexpr std::string_view kSpace = " \t\r\n";
-    const auto first = text.find_first_not_of(kSpace);
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(kSpace);
-    return text.substr(first, last - first + 1);
-}
-
 std::optional<int> ParseInt(std::string_view text) {
-    text = Trim(text);
+    text = base::Trim(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    return base::ParseNumber<int>(text);
 }
 
 }  // namespace
@@ -124,15 +113,15 @@ void PauseWindow::LoadOptionStateFile() {
         rest.remove_prefix(comma + 1);
     }
     if (pieces.size() < m_OptionState.size()) {
-        engine::LogWarning("options: '", kOptionFileName, "' holds too few values; using the defaults");
+        base::LogWarning("options: '", kOptionFileName, "' holds too few values; using the defaults");
         return;
     }
     std::array<int, kOptionCount> parsed{};
     for (std::size_t i = 0; i < parsed.size(); ++i) {
         const std::optional<int> value = ParseInt(pieces[i]);
         if (!value) {
-            engine::LogWarning("options: '", kOptionFileName, "' value ", i,
-                               " is not a number; using the defaults");
+            base::LogWarning("options: '", kOptionFileName, "' value ", i,
+                             " is not a number; using the defaults");
             return;
         }
         parsed[i] = *value;
@@ -142,7 +131,7 @@ void PauseWindow::LoadOptionStateFile() {
 
 void PauseWindow::SaveOptionState() {
     if (Main::m_FileIO == nullptr) {
-        engine::LogWarning("options: no local file storage; the switches are not saved");
+        base::LogWarning("options: no local file storage; the switches are not saved");
         return;
     }
     Main::m_FileIO->writeStringToFile(GetOptionStateString(), kOptionFileName);

@@ -5,7 +5,7 @@
 #include "client/net/AnswerRecord.h"
 #include "client/net/PHPServerLayer.h"
 #include "client/net/UserData.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
 
@@ -72,7 +72,7 @@ void InputAgeWindow::ClickOkBtn() {
     const std::optional<int> month =
         m_MonthLabel != nullptr ? ParseMonth(m_MonthLabel->Text()) : std::nullopt;
     if (!year || !month) {
-        engine::LogDebug("InputAgeWindow: the year or month chooser shows no number; nothing sent");
+        base::LogDebug("InputAgeWindow: the year or month chooser shows no number; nothing sent");
         return;
     }
     StartStep(REQ_inputbirth(*year, *month));

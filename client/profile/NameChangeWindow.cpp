@@ -6,7 +6,7 @@
 #include "client/app/GUI_IDManager.h"
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
-#include "client/data/ErrorList.h"
+#include "tables/ErrorList.h"
 #include "client/net/AnswerRecord.h"
 #include "client/net/PHPServerLayer.h"
 #include "client/net/UserData.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/ui/Label.h"
 
 namespace stylist {
@@ -22,7 +22,7 @@ void NumberChooser::DeclareFields(engine::FieldBinder& binder) {
 
 void NumberChooser::Start() {
     if (m_Max < m_Min) {
-        engine::LogWarning("NumberChooser: highest choice ", m_Max, " is below the lowest ", m_Min,
+        base::LogWarning("NumberChooser: highest choice ", m_Max, " is below the lowest ", m_Min,
                            "; only the lowest is offered");
         m_Max = m_Min;
     }

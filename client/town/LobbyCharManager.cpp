@@ -13,7 +13,7 @@
 #include "client/town/LobbyCharSlot2.h"
 #include "client/town/TownWindow.h"
 #include "client/town/UIJoystick.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 
@@ -201,14 +201,14 @@ LobbyCharSlot2* LobbyCharManager::GetEmptySlot() {
         return slot;
     }
     if (m_SlotPrefab == nullptr || m_OtherCharObjRoot == nullptr) {
-        engine::LogDebug("town: no avatar template or root; another player is not shown");
+        base::LogDebug("town: no avatar template or root; another player is not shown");
         return nullptr;
     }
     std::unique_ptr<engine::Node> copy = m_SlotPrefab->Clone();
     engine::Node& adopted = m_OtherCharObjRoot->AdoptChild(std::move(copy));
     auto* slot = adopted.GetComponent<LobbyCharSlot2>();
     if (slot == nullptr) {
-        engine::LogError("town: the avatar template carries no ", LobbyCharSlot2::kTypeName);
+        base::LogError("town: the avatar template carries no ", LobbyCharSlot2::kTypeName);
         adopted.Destroy();
         return nullptr;
     }

@@ -6,7 +6,7 @@
 #include "client/dressroom/DeckInfo.h"
 #include "client/net/UserData.h"
 #include "client/town/InUICharSortingController_Lobby.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
 
@@ -87,7 +87,7 @@ void LobbyCharSlot2::UpdateModeling() {
     deck.m_CostumeIndex.clear();
     // A costume string that does not read gives an empty figure.
     if (!UserData::DotSplit(deck.m_CostumeIndex, m_LobbyCharData.m_DeckString))
-        engine::LogDebug("town: the outfit of ", m_LobbyCharData.m_ID, " is not a number list");
+        base::LogDebug("town: the outfit of ", m_LobbyCharData.m_ID, " is not a number list");
     if (m_CharSlot != nullptr) m_CharSlot->SetCostume(deck);
     if (m_InUICharSortingController != nullptr) m_InUICharSortingController->Init();
 }

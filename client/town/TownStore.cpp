@@ -1,12 +1,12 @@
 #include "client/town/TownStore.h"
 
 #include "client/app/Main.h"
-#include "client/data/GameTableManager.h"
-#include "client/data/StoreTable.h"
+#include "tables/GameTableManager.h"
+#include "tables/StoreTable.h"
 #include "client/net/UserData.h"
 #include "client/town/TownStoreWindow.h"
 #include "client/town/TownWindow.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 
@@ -32,7 +32,7 @@ engine::Step TownStore::FindStore() {
         [] { return Main::m_GameTableManager != nullptr && Main::m_GameTableManager->IsLoaded(); });
     m_pSTO = Main::m_GameTableManager->Find_STO_Table(m_StoreIndex);
     if (m_pSTO == nullptr) {
-        engine::LogDebug("town: no store ", m_StoreIndex, " for a building; it stays closed");
+        base::LogDebug("town: no store ", m_StoreIndex, " for a building; it stays closed");
         co_return;
     }
     const int language = Main::m_UserData != nullptr ? Main::m_UserData->m_SelectedLanguageIndex : 0;

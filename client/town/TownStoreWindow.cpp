@@ -5,10 +5,10 @@
 #include "client/app/GUI_IDManager.h"
 #include "client/app/ListScrollReset.h"
 #include "client/app/Main.h"
-#include "client/data/CategoryTable.h"
-#include "client/data/GameTableManager.h"
-#include "client/data/ItemTable.h"
-#include "client/data/StoreTable.h"
+#include "tables/CategoryTable.h"
+#include "tables/GameTableManager.h"
+#include "tables/ItemTable.h"
+#include "tables/StoreTable.h"
 #include "client/dressroom/CharSlot.h"
 #include "client/dressroom/ItemListSlot.h"
 #include "client/dressroom/ItemTabSlot.h"
@@ -16,7 +16,7 @@
 #include "client/net/UserData.h"
 #include "client/town/TownWindow.h"
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Label.h"
@@ -87,7 +87,7 @@ void TownStoreWindow::OpenWindow(int store) {
     StoreTable* record =
         Main::m_GameTableManager != nullptr ? Main::m_GameTableManager->Find_STO_Table(store) : nullptr;
     if (record == nullptr) {
-        engine::LogWarning("town store: no store ", store, "; back to the town");
+        base::LogWarning("town store: no store ", store, "; back to the town");
         if (Main::m_TownWindow != nullptr) Main::m_TownWindow->OpenWindow();
         return;
     }
@@ -153,13 +153,13 @@ void TownStoreWindow::ClickItem(ItemTable* item) {
             return;
         }
         if (room == nullptr) {
-            engine::LogWarning("town store: no dressing room to buy item ", item->index, " through");
+            base::LogWarning("town store: no dressing room to buy item ", item->index, " through");
             return;
         }
         if (!room->CheckBuyState(*item)) return;
     }
     if (slot < 0) {
-        engine::LogDebug("town store: no current category to dress");
+        base::LogDebug("town store: no current category to dress");
         return;
     }
     if (item != nullptr) {

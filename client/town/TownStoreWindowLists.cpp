@@ -2,10 +2,10 @@
 // of its assortment in the current category.
 
 #include "client/app/Main.h"
-#include "client/data/CategoryTable.h"
-#include "client/data/GameTableManager.h"
-#include "client/data/ItemTable.h"
-#include "client/data/StoreTable.h"
+#include "tables/CategoryTable.h"
+#include "tables/GameTableManager.h"
+#include "tables/ItemTable.h"
+#include "tables/StoreTable.h"
 #include "client/dressroom/ItemListSlot.h"
 #include "client/dressroom/ItemTabSlot.h"
 #include "client/town/TownStoreWindow.h"

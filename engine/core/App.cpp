@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/SystemClock.h"
 
 namespace engine {
@@ -160,7 +160,7 @@ void App::Run() {
         const double frameLength = 1.0 / m_TargetFrameRate;
         clock.Sleep(frameStart + frameLength - clock.Now());
     }
-    LogInfo("quit requested; the loop ends after frame ", GetTime().frameCount);
+    base::LogInfo("quit requested; the loop ends after frame ", GetTime().frameCount);
 }
 
 bool App::QuitRequested() const {

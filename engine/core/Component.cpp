@@ -1,6 +1,6 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
@@ -28,7 +28,7 @@ const Time* Component::GetTime() const {
 void Component::StartStep(Step step) {
     Scene* scene = GetScene();
     if (scene == nullptr) {
-        LogWarning("StartStep: ", TypeName(), " is not in a scene; the step is dropped");
+        base::LogWarning("StartStep: ", TypeName(), " is not in a scene; the step is dropped");
         return;
     }
     scene->GetScheduler().Start(std::move(step), this);
@@ -41,7 +41,7 @@ void Component::StopAllSteps() {
 void Component::Invoke(float seconds, std::function<void()> action) {
     Scene* scene = GetScene();
     if (scene == nullptr) {
-        LogWarning("Invoke: ", TypeName(), " is not in a scene; the call is dropped");
+        base::LogWarning("Invoke: ", TypeName(), " is not in a scene; the call is dropped");
         return;
     }
     scene->GetScheduler().Invoke(seconds, std::move(action), this);

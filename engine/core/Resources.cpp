@@ -5,7 +5,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 #ifndef STYLIST_DEFAULT_RESOURCE_ROOT
 #define STYLIST_DEFAULT_RESOURCE_ROOT ""
@@ -57,7 +57,7 @@ bool Resources::IsSafeName(std::string_view name) {
 
 std::string Resources::ReadText(std::string_view name) const {
     if (!IsSafeName(name)) {
-        LogWarning("resource name refused: \"", name, "\"");
+        base::LogWarning("resource name refused: \"", name, "\"");
         return {};
     }
     constexpr std::string_view kTables = "GameTable/";
@@ -65,7 +65,7 @@ std::string Resources::ReadText(std::string_view name) const {
                                               : m_Root / "assets" / "text" / fs::path(std::string(name));
     std::ifstream in(path, std::ios::binary);
     if (!in || !IsFile(path)) {
-        LogDebug("text resource missing: ", name, " (", path.string(), ")");
+        base::LogDebug("text resource missing: ", name, " (", path.string(), ")");
         return {};
     }
     std::ostringstream bytes;
@@ -76,14 +76,14 @@ std::string Resources::ReadText(std::string_view name) const {
 fs::path Resources::Existing(std::string_view kind, std::string_view folder, std::string_view name,
                              std::initializer_list<std::string_view> extensions) const {
     if (!IsSafeName(name)) {
-        LogWarning(kind, " name refused: \"", name, "\"");
+        base::LogWarning(kind, " name refused: \"", name, "\"");
         return {};
     }
     for (std::string_view extension : extensions) {
         fs::path path = m_Root / "assets" / folder / (std::string(name) + std::string(extension));
         if (IsFile(path)) return path;
     }
-    LogDebug(kind, " missing: ", name);
+    base::LogDebug(kind, " missing: ", name);
     return {};
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/Log.h"
 #include "engine/core/Component.h"
-#include "engine/core/Log.h"
 
 namespace engine {
 namespace {

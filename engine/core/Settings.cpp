@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/UserFolders.h"
 
 namespace engine {
@@ -79,7 +79,7 @@ fs::path Settings::PathFromArgs(const std::vector<std::string>& args) {
 bool Settings::LoadFile(const fs::path& path, std::string* error) {
     std::error_code exists;
     if (!fs::exists(path, exists)) {
-        LogInfo("no settings file at ", path.string(), "; using the defaults");
+        base::LogInfo("no settings file at ", path.string(), "; using the defaults");
         return true;
     }
     std::optional<std::string> text = ReadWholeFile(path);
@@ -88,7 +88,7 @@ bool Settings::LoadFile(const fs::path& path, std::string* error) {
         return false;
     }
     if (!LoadText(*text, path.string(), error)) return false;
-    LogInfo("settings read from ", path.string());
+    base::LogInfo("settings read from ", path.string());
     return true;
 }
 
@@ -169,7 +169,7 @@ bool Settings::ReadObject(const void* objectPointer, const SettingsSchema& schem
 const Settings::Value* Settings::Find(std::string_view key) const {
     auto it = m_Values.find(key);
     if (it == m_Values.end()) {
-        LogError("settings: no key \"", key, "\" is declared");
+        base::LogError("settings: no key \"", key, "\" is declared");
         return nullptr;
     }
     return &it->second;
@@ -178,21 +178,22 @@ const Settings::Value* Settings::Find(std::string_view key) const {
 std::string Settings::Text(std::string_view key) const {
     const Value* value = Find(key);
     const auto* text = value != nullptr ? std::get_if<std::string>(value) : nullptr;
-    if (value != nullptr && text == nullptr) LogError("settings: key \"", key, "\" is not text");
+    if (value != nullptr && text == nullptr) base::LogError("settings: key \"", key, "\" is not text");
     return text != nullptr ? *text : std::string();
 }
 
 double Settings::Number(std::string_view key) const {
     const Value* value = Find(key);
     const auto* number = value != nullptr ? std::get_if<double>(value) : nullptr;
-    if (value != nullptr && number == nullptr) LogError("settings: key \"", key, "\" is not a number");
+    if (value != nullptr && number == nullptr) base::LogError("settings: key \"", key, "\" is not a number");
     return number != nullptr ? *number : 0.0;
 }
 
 bool Settings::Bool(std::string_view key) const {
     const Value* value = Find(key);
     const auto* flag = value != nullptr ? std::get_if<bool>(value) : nullptr;
-    if (value != nullptr && flag == nullptr) LogError("settings: key \"", key, "\" is not true or false");
+    if (value != nullptr && flag == nullptr)
+        base::LogError("settings: key \"", key, "\" is not true or false");
     return flag != nullptr && *flag;
 }
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Scheduler.h"
 
 namespace engine {
@@ -13,7 +13,7 @@ namespace {
 bool Park(Step::Handle handle, StepTask::Wait wait, const char* what) {
     StepTask* task = handle.promise().task;
     if (task == nullptr || task->scheduler == nullptr) {
-        LogWarning(what, " in a step no scheduler runs; continuing at once");
+        base::LogWarning(what, " in a step no scheduler runs; continuing at once");
         return false;
     }
     task->current = handle;
@@ -36,9 +36,9 @@ void Step::promise_type::unhandled_exception() const noexcept {
     try {
         throw;
     } catch (const std::exception& error) {
-        LogError("a step ended with an exception: ", error.what());
+        base::LogError("a step ended with an exception: ", error.what());
     } catch (...) {
-        LogError("a step ended with an unknown exception");
+        base::LogError("a step ended with an unknown exception");
     }
 }
 

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -78,7 +78,7 @@ bool EnsureFolder(const fs::path& folder) {
     if (fs::is_directory(folder, error)) return true;
     fs::create_directories(folder, error);
     if (error) {
-        LogError("cannot create folder ", folder.string(), ": ", error.message());
+        base::LogError("cannot create folder ", folder.string(), ": ", error.message());
         return false;
     }
     return true;
@@ -86,14 +86,14 @@ bool EnsureFolder(const fs::path& folder) {
 
 bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
     if (!path.has_parent_path() || !EnsureFolder(path.parent_path())) {
-        if (!path.has_parent_path()) LogError("cannot write ", path.string(), ": no folder");
+        if (!path.has_parent_path()) base::LogError("cannot write ", path.string(), ": no folder");
         return false;
     }
     const fs::path temp =
         path.parent_path() / ("." + path.filename().string() + "." + RandomSuffix() + ".tmp");
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
-        LogError("cannot write ", path.string(), ": ", std::strerror(errno));
+        base::LogError("cannot write ", path.string(), ": ", std::strerror(errno));
         return false;
     }
     bool ok = true;
@@ -113,7 +113,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
     if (::close(fd) != 0) ok = false;
     if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
     if (!ok) {
-        LogError("cannot write ", path.string(), ": ", std::strerror(errno != 0 ? errno : savedErrno));
+        base::LogError("cannot write ", path.string(), ": ", std::strerror(errno != 0 ? errno : savedErrno));
         ::unlink(temp.c_str());
     }
     return ok;

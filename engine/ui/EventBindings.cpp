@@ -1,6 +1,6 @@
 #include "engine/ui/EventBindings.h"
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Node.h"
 
 namespace engine {
@@ -52,13 +52,14 @@ void EventBindings::Invoke(Node& sender) const {
         if (target == nullptr) {
             target = ResolveTarget(binding.targetType, sender);
             if (target == nullptr) {
-                LogDebug("binding on '", sender.Name(), "': no ", binding.targetType, " for ", binding.op);
+                base::LogDebug("binding on '", sender.Name(), "': no ", binding.targetType, " for ",
+                               binding.op);
                 continue;
             }
         }
         if (!target->ops.Call(binding.op, &sender)) {
-            LogDebug("binding on '", sender.Name(), "': ", target->TypeName(), " has no operation ",
-                     binding.op);
+            base::LogDebug("binding on '", sender.Name(), "': ", target->TypeName(), " has no operation ",
+                           binding.op);
         }
     }
 }

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ColorMarkup.h"
 #include "engine/ui/Grid.h"

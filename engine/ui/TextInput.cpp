@@ -1,15 +1,15 @@
 #include "engine/ui/TextInput.h"
 
+#include "base/Utf8.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/Utf8.h"
 
 namespace engine {
 
 void TextInput::SetText(std::string_view text) {
-    std::string clean = Utf8Sanitize(text);
-    if (m_MaxLength > 0) clean.resize(Utf8Offset(clean, static_cast<std::size_t>(m_MaxLength)));
-    m_Caret = Utf8CodePointCount(clean);
+    std::string clean = base::Utf8Sanitize(text);
+    if (m_MaxLength > 0) clean.resize(base::Utf8Offset(clean, static_cast<std::size_t>(m_MaxLength)));
+    m_Caret = base::Utf8Length(clean);
     if (clean == m_Text) {
         ShowText();
         return;
@@ -19,22 +19,22 @@ void TextInput::SetText(std::string_view text) {
 }
 
 void TextInput::Insert(std::string_view typed) {
-    std::string clean = Utf8Sanitize(typed);
+    std::string clean = base::Utf8Sanitize(typed);
     if (m_MaxLength > 0) {
-        std::size_t have = Utf8CodePointCount(m_Text);
+        std::size_t have = base::Utf8Length(m_Text);
         std::size_t room = have >= static_cast<std::size_t>(m_MaxLength) ? 0 : m_MaxLength - have;
-        clean.resize(Utf8Offset(clean, room));
+        clean.resize(base::Utf8Offset(clean, room));
     }
     if (clean.empty()) return;
-    m_Text.insert(Utf8Offset(m_Text, m_Caret), clean);
-    m_Caret += Utf8CodePointCount(clean);
+    m_Text.insert(base::Utf8Offset(m_Text, m_Caret), clean);
+    m_Caret += base::Utf8Length(clean);
     Changed();
 }
 
 void TextInput::Backspace() {
     if (m_Caret == 0) return;
-    std::size_t from = Utf8Offset(m_Text, m_Caret - 1);
-    std::size_t to = Utf8Offset(m_Text, m_Caret);
+    std::size_t from = base::Utf8Offset(m_Text, m_Caret - 1);
+    std::size_t to = base::Utf8Offset(m_Text, m_Caret);
     m_Text.erase(from, to - from);
     --m_Caret;
     Changed();
@@ -45,7 +45,7 @@ void TextInput::Submit() {
 }
 
 void TextInput::SetCaret(std::size_t caret) {
-    std::size_t count = Utf8CodePointCount(m_Text);
+    std::size_t count = base::Utf8Length(m_Text);
     m_Caret = caret > count ? count : caret;
 }
 

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "protocol/Answer.h"
 #include "server/commands/JobCommands.h"
 #include "server/commands/SecureRandom.h"
@@ -70,7 +70,7 @@ Answer AccountCommands::Login(const CommandContext& context, const Request& requ
     const std::optional<int> key = RandomLoginKey();
     const std::optional<std::string> securityCode = RandomHex(8);
     if (!key || !securityCode) {
-        engine::LogError("login: the random generator failed");
+        base::LogError("login: the random generator failed");
         return StoreFailure(-1);
     }
 
@@ -105,7 +105,7 @@ Answer AccountCommands::Login(const CommandContext& context, const Request& requ
         context.store.GetJobCounts(account.id, &jobs) != StoreStatus::Ok) {
         return StoreFailure(account.id);
     }
-    if (outcome.created) engine::LogInfo("login: new account ", account.id);
+    if (outcome.created) base::LogInfo("login: new account ", account.id);
 
     protocol::PayloadBuilder payload;
     payload.Record({

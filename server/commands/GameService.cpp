@@ -5,7 +5,7 @@
 #include <chrono>
 #include <exception>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "server/commands/AccountCommands.h"
 #include "server/commands/CommandContext.h"
 #include "server/commands/ContestCommands.h"
@@ -80,9 +80,9 @@ Answer GameService::Handle(const Request& request) {
     try {
         return HandleChecked(request);
     } catch (const std::exception& error) {
-        engine::LogError("command ", request.select, " failed: ", error.what());
+        base::LogError("command ", request.select, " failed: ", error.what());
     } catch (...) {
-        engine::LogError("command ", request.select, " failed");
+        base::LogError("command ", request.select, " failed");
     }
     return GenericErrorAnswer();
 }
@@ -137,7 +137,7 @@ std::function<std::unique_ptr<RequestHandler>()> MakeGameHandlerFactory(const Se
         std::string why;
         std::unique_ptr<Store> store = OpenStore(database, &why);
         if (store == nullptr) {
-            engine::LogError("game: ", why);
+            base::LogError("game: ", why);
             return std::make_unique<UnavailableHandler>();
         }
         return std::make_unique<GameService>(std::move(store), rules, economy);

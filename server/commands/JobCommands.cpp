@@ -3,7 +3,7 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "protocol/Answer.h"
 #include "server/rules/TextRules.h"
 
@@ -91,7 +91,7 @@ Answer JobCommands::EndAlba(const CommandContext& context, const AccountRecord& 
             return StoreFailure(user.id);
     }
     if (outcome.grantedItem >= 0)
-        engine::LogInfo("endalba: user ", user.id, " earned item ", outcome.grantedItem);
+        base::LogInfo("endalba: user ", user.id, " earned item ", outcome.grantedItem);
     protocol::PayloadBuilder payload;
     payload.Record({std::to_string(user.id), std::to_string(job->index), std::to_string(outcome.count),
                     std::to_string(outcome.jewelsAfter), std::to_string(input.jewels),

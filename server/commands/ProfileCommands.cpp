@@ -2,8 +2,9 @@
 
 #include <ctime>
 
+#include "base/Strings.h"
+#include "base/Utf8.h"
 #include "protocol/Answer.h"
-#include "protocol/Utf8.h"
 #include "server/rules/TextRules.h"
 
 namespace server {
@@ -16,12 +17,6 @@ int CurrentYear(long long seconds) {
     std::tm parts{};
     if (gmtime_r(&time, &parts) == nullptr) return 1970;
     return parts.tm_year + 1900;
-}
-
-std::string_view TrimSpaces(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
 }
 
 }  // namespace
@@ -41,7 +36,7 @@ Answer ProfileCommands::RecomFriend(const CommandContext& context, const Account
                                     const Request& request) {
     const std::string* text = request.Get("RecomCode");
     // Typed by hand: surrounding blanks are forgiven, anything else that is not a number is no code.
-    const std::optional<int> code = text ? ParseInt32(TrimSpaces(*text)) : std::nullopt;
+    const std::optional<int> code = text ? ParseInt32(base::Trim(*text, " \t")) : std::nullopt;
     if (!code || *code <= 0) return Reply(request, "6", "", user.id);
     FriendCodeInput input;
     input.code = *code;
@@ -95,7 +90,7 @@ Answer ProfileCommands::ReportHack(const CommandContext& context, const AccountR
     if (detail.size() > kMaxReportBytes) detail.resize(kMaxReportBytes);
     std::string printable;
     for (std::size_t pos = 0; pos < detail.size();) {
-        const protocol::Utf8Char c = protocol::DecodeUtf8At(detail, pos);
+        const base::Utf8Char c = base::DecodeUtf8At(detail, pos);
         const std::string_view piece(detail.data() + pos, c.length);
         printable += c.valid && IsStorableText(piece) ? std::string(piece) : std::string("?");
         pos += c.length;

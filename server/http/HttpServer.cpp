@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "server/http/RequestPipeline.h"
 
 namespace server {
@@ -95,7 +95,7 @@ class Session : public std::enable_shared_from_this<Session> {
         }
         if (ec.category() == http::make_error_code(http::error::end_of_stream).category() &&
             ec != http::error::end_of_stream && ec != http::error::partial_message) {
-            engine::LogInfo("request malformed HTTP (", ec.message(), ") status=400");
+            base::LogInfo("request malformed HTTP (", ec.message(), ") status=400");
             return Reply(HttpReply{400, "text/plain; charset=utf-8", "bad request\n", ""}, 11, false);
         }
         Close();  // the peer went away or stayed idle too long
@@ -177,7 +177,7 @@ struct HttpServer::Impl {
             if (ec == asio::error::operation_aborted || stopping) return;
             if (ec) {
                 // Out of descriptors and the like: wait a little instead of spinning.
-                engine::LogWarning("accept failed: ", ec.message());
+                base::LogWarning("accept failed: ", ec.message());
                 retryTimer->expires_after(std::chrono::milliseconds(100));
                 retryTimer->async_wait([this](ErrorCode timerError) {
                     if (!timerError && !stopping) Accept();
@@ -210,7 +210,7 @@ struct HttpServer::Impl {
                 ioc.run();
                 return;
             } catch (const std::exception& e) {
-                engine::LogError(name, " loop: ", e.what());
+                base::LogError(name, " loop: ", e.what());
             }
         }
     }
@@ -270,7 +270,7 @@ bool HttpServer::Start(std::string* error) {
         s.signals.emplace(s.acceptContext, SIGINT, SIGTERM);
         s.signals->async_wait([&s](ErrorCode signalError, int number) {
             if (signalError) return;
-            engine::LogInfo("signal ", number, ": stopping");
+            base::LogInfo("signal ", number, ": stopping");
             s.Shutdown();
         });
     }

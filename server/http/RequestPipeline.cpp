@@ -3,11 +3,11 @@
 #include <chrono>
 #include <exception>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
+#include "base/Utf8.h"
 #include "protocol/Answer.h"
 #include "protocol/Base64.h"
 #include "protocol/FormEncoding.h"
-#include "protocol/Utf8.h"
 #include "server/core/GenericError.h"
 
 namespace server {
@@ -57,7 +57,7 @@ std::string RequestPipeline::MakeGenericErrorBody(const protocol::Cipher& cipher
 }
 
 HttpReply RequestPipeline::Refuse(const char* why, long long micros) {
-    engine::LogInfo("request command=- user=-1 result=error refused=\"", why, "\" us=", micros);
+    base::LogInfo("request command=- user=-1 result=error refused=\"", why, "\" us=", micros);
     HttpReply reply;
     reply.body = m_GenericError;
     return reply;
@@ -72,11 +72,11 @@ HttpReply RequestPipeline::Handle(std::string_view method, std::string_view targ
     const auto start = Clock::now();
     const std::string_view path = target.substr(0, target.find('?'));
     if (path != m_Path) {
-        engine::LogInfo("request path not served status=404");
+        base::LogInfo("request path not served status=404");
         return HttpReply{404, "text/plain; charset=utf-8", "not found\n", ""};
     }
     if (method != "POST") {
-        engine::LogInfo("request method not allowed status=405");
+        base::LogInfo("request method not allowed status=405");
         return HttpReply{405, "text/plain; charset=utf-8", "method not allowed\n", "POST"};
     }
     if (!contentType.empty() && !IsFormType(contentType)) return Refuse("not a form", MicrosSince(start));
@@ -86,7 +86,7 @@ HttpReply RequestPipeline::Handle(std::string_view method, std::string_view targ
     if (!cipherText || cipherText->empty()) return Refuse("not Base64", MicrosSince(start));
     const auto plain = m_Cipher.Decrypt(*cipherText);
     if (!plain) return Refuse("does not decipher", MicrosSince(start));
-    if (!protocol::IsValidUtf8(*plain)) return Refuse("not UTF-8", MicrosSince(start));
+    if (!base::IsValidUtf8(*plain)) return Refuse("not UTF-8", MicrosSince(start));
     const char* why = "";
     const auto request = m_Parser.Parse(*plain, &why);
     if (!request) return Refuse(why, MicrosSince(start));
@@ -96,10 +96,10 @@ HttpReply RequestPipeline::Handle(std::string_view method, std::string_view targ
         answer = m_Handler.Handle(*request);
     } catch (const std::exception& e) {
         // Handlers do not throw; should one, the client still gets an answer.
-        engine::LogError("request command=", LoggableName(request->select), " handler threw: ", e.what());
+        base::LogError("request command=", LoggableName(request->select), " handler threw: ", e.what());
         answer = GenericErrorAnswer();
     } catch (...) {
-        engine::LogError("request command=", LoggableName(request->select), " handler threw");
+        base::LogError("request command=", LoggableName(request->select), " handler threw");
         answer = GenericErrorAnswer();
     }
 
@@ -112,9 +112,9 @@ HttpReply RequestPipeline::Handle(std::string_view method, std::string_view targ
         reply.body = m_Cipher.EncryptToBase64(
             protocol::BuildAnswerLine(answer.command, answer.result, answer.payload));
     }
-    engine::LogInfo("request command=", LoggableName(request->select), " user=", answer.userId,
-                    " result=", LoggableName(answer.command), "?", LoggableName(answer.result),
-                    " us=", MicrosSince(start));
+    base::LogInfo("request command=", LoggableName(request->select), " user=", answer.userId,
+                  " result=", LoggableName(answer.command), "?", LoggableName(answer.result),
+                  " us=", MicrosSince(start));
     return reply;
 }
 

@@ -5,9 +5,9 @@
 #include <iterator>
 #include <sstream>
 
-#include "client/data/GameTableManager.h"
-#include "engine/core/Log.h"
-#include "protocol/Utf8.h"
+#include "base/Log.h"
+#include "base/Utf8.h"
+#include "tables/GameTableManager.h"
 
 namespace server {
 namespace {
@@ -20,7 +20,7 @@ bool ReadBadWords(const std::string& file, std::vector<std::string>* words, std:
     }
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-    if (!protocol::IsValidUtf8(text)) {
+    if (!base::IsValidUtf8(text)) {
         *error = "the bad-word list " + file + " is not UTF-8";
         return false;
     }
@@ -86,8 +86,8 @@ std::shared_ptr<const GameRules> LoadGameRules(const std::string& tablesFolder,
     }
     std::vector<std::string> badWords;
     if (!ReadBadWords(badWordsFile, &badWords, &why)) return fail(why);
-    engine::LogInfo("game rules: ", items.size(), " item slots, ", jobs.size(), " job slots, ",
-                    badWords.size(), " bad words");
+    base::LogInfo("game rules: ", items.size(), " item slots, ", jobs.size(), " job slots, ", badWords.size(),
+                  " bad words");
     return std::make_shared<const GameRules>(std::move(items), std::move(jobs), std::move(badWords),
                                              std::move(jobRules));
 }

@@ -1,8 +1,7 @@
 #include "server/rules/TextRules.h"
 
-#include <charconv>
-
-#include "protocol/Utf8.h"
+#include "base/Strings.h"
+#include "base/Utf8.h"
 #include "server/rules/GameRules.h"
 
 namespace server {
@@ -16,10 +15,7 @@ std::optional<Int> ParseStrict(std::string_view text) {
     for (std::size_t i = digits; i < text.size(); ++i) {
         if (text[i] < '0' || text[i] > '9') return std::nullopt;
     }
-    Int value{};
-    const auto [end, code] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (code != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    return base::ParseNumber<Int>(text);
 }
 
 }  // namespace
@@ -32,9 +28,9 @@ std::optional<long long> ParseInt64(std::string_view text) {
 }
 
 bool IsStorableText(std::string_view text) {
-    if (!protocol::IsValidUtf8(text)) return false;
+    if (!base::IsValidUtf8(text)) return false;
     for (std::size_t pos = 0; pos < text.size();) {
-        const protocol::Utf8Char c = protocol::DecodeUtf8At(text, pos);
+        const base::Utf8Char c = base::DecodeUtf8At(text, pos);
         const char32_t cp = c.codePoint;
         if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) return false;
         if (cp == U'&' || cp == U'`') return false;
@@ -46,7 +42,7 @@ bool IsStorableText(std::string_view text) {
 
 bool IsAcceptableNickName(std::string_view name, const GameRules& rules) {
     if (!IsStorableText(name)) return false;
-    const std::size_t length = protocol::Utf8Length(name);
+    const std::size_t length = base::Utf8Length(name);
     return length >= 1 && length <= kMaxNickNameChars && !rules.ContainsBadWord(name);
 }
 

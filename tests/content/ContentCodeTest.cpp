@@ -13,9 +13,9 @@
 #include <sstream>
 
 #include "client/app/SFXManager.h"
-#include "client/data/ErrorList.h"
-#include "client/data/GameTableManager.h"
-#include "client/data/TextReader.h"
+#include "tables/ErrorList.h"
+#include "tables/GameTableManager.h"
+#include "tables/TextReader.h"
 #include "tests/content/CodeReferences.h"
 #include "tests/content/LayoutReferences.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "protocol/Answer.h"
 
 namespace {
@@ -81,7 +81,7 @@ TEST(AnswerPayload, BuilderOutputReadsBack) {
 }
 
 TEST(AnswerPayload, BuilderNeverLetsAFieldSplitARecord) {
-    engine::ScopedLogCapture log;
+    base::ScopedLogCapture log;
     PayloadBuilder builder;
     builder.Record({"a&b", "c`d\ne"});
     EXPECT_EQ(builder.Text(), "a b`c d e&");

@@ -11,8 +11,8 @@
 #include <set>
 #include <sstream>
 
-#include "client/data/GameTableManager.h"
-#include "client/data/TextReader.h"
+#include "tables/GameTableManager.h"
+#include "tables/TextReader.h"
 #include "tools/contact-sheet/OutfitComposer.h"
 #include "tools/contact-sheet/PartFile.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "tools/contact-sheet/PartFile.h"
 
 namespace stylist::tools {
@@ -39,10 +39,10 @@ SDL_Surface* OutfitComposer::LoadSprite(const std::string& name) const {
         std::ifstream probe(path);
         if (!probe) continue;
         SDL_Surface* s = IMG_Load(path.c_str());
-        if (!s) engine::LogWarning("contact sheet: cannot read ", path, ": ", IMG_GetError());
+        if (!s) base::LogWarning("contact sheet: cannot read ", path, ": ", IMG_GetError());
         return s;
     }
-    engine::LogDebug("contact sheet: no sprite ", name);
+    base::LogDebug("contact sheet: no sprite ", name);
     return nullptr;
 }
 
@@ -51,7 +51,7 @@ void OutfitComposer::DrawPart(SDL_Surface*, const std::string& resource,
                               std::vector<SDL_Rect>& where) const {
     std::ifstream in(PartsDir() + resource + ".json", std::ios::binary);
     if (!in) {
-        engine::LogDebug("contact sheet: no part ", resource);
+        base::LogDebug("contact sheet: no part ", resource);
         return;
     }
     std::stringstream text;
@@ -59,13 +59,13 @@ void OutfitComposer::DrawPart(SDL_Surface*, const std::string& resource,
     std::string error;
     const auto part = PartFile::Parse(text.str(), error);
     if (!part) {
-        engine::LogWarning("contact sheet: part ", resource, ": ", error);
+        base::LogWarning("contact sheet: part ", resource, ": ", error);
         return;
     }
     for (const PartLayer& layer : part->layers) {
         SDL_Surface* img = IMG_Load((PartsDir() + layer.image).c_str());
         if (!img) {
-            engine::LogWarning("contact sheet: cannot read ", layer.image, ": ", IMG_GetError());
+            base::LogWarning("contact sheet: cannot read ", layer.image, ": ", IMG_GetError());
             continue;
         }
         out.emplace_back(layer.order, img);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/data/GameTableManager.h"
+#include "tables/GameTableManager.h"
 
 namespace stylist::tools {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "client/data/GameTableManager.h"
-#include "client/data/TextReader.h"
+#include "tables/GameTableManager.h"
+#include "tables/TextReader.h"
 #include "tools/contact-sheet/OutfitComposer.h"
 
 using stylist::GameTableManager;

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <mutex>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace engine {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 void GlobalInitOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) LogError("curl: global init failed");
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) base::LogError("curl: global init failed");
     });
 }
 
@@ -73,7 +73,7 @@ struct CurlHttp::Transfer {
 CurlHttp::CurlHttp() {
     GlobalInitOnce();
     m_Multi = curl_multi_init();
-    if (!m_Multi) LogError("curl: cannot create the transfer set; requests will fail");
+    if (!m_Multi) base::LogError("curl: cannot create the transfer set; requests will fail");
 }
 
 CurlHttp::~CurlHttp() {
@@ -96,7 +96,7 @@ HttpHandle CurlHttp::PostForm(const std::string& url, const std::string& field, 
     auto fail = [&](const std::string& why) {
         t.result.state = HttpResult::State::Failed;
         t.result.error = why;
-        LogWarning("http: ", why);
+        base::LogWarning("http: ", why);
         return handle;
     };
     if (!IsWebUrl(url)) return fail("refused a request to a URL that is not http or https");
@@ -141,7 +141,7 @@ void CurlHttp::Finish(Transfer& transfer, int curlCode) {
         } else {
             transfer.result.error = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(code);
         }
-        LogDebug("http: transfer failed: ", transfer.result.error);
+        base::LogDebug("http: transfer failed: ", transfer.result.error);
     }
 }
 
@@ -149,7 +149,7 @@ void CurlHttp::Update() {
     if (!m_Multi || m_Transfers.empty()) return;
     int running = 0;
     const CURLMcode performed = curl_multi_perform(Multi(m_Multi), &running);
-    if (performed != CURLM_OK) LogWarning("http: ", curl_multi_strerror(performed));
+    if (performed != CURLM_OK) base::LogWarning("http: ", curl_multi_strerror(performed));
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(Multi(m_Multi), &queued)) {
         if (message->msg != CURLMSG_DONE) continue;

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/UserFolders.h"
 
 namespace engine {
@@ -14,7 +14,7 @@ bool FolderFiles::IsPlainName(std::string_view name) {
 
 std::optional<std::string> FolderFiles::Read(std::string_view name) const {
     if (!IsPlainName(name)) {
-        LogWarning("file name refused: \"", name, "\"");
+        base::LogWarning("file name refused: \"", name, "\"");
         return std::nullopt;
     }
     return ReadWholeFile(m_Folder / std::string(name));
@@ -22,7 +22,7 @@ std::optional<std::string> FolderFiles::Read(std::string_view name) const {
 
 bool FolderFiles::Write(std::string_view name, std::string_view bytes) {
     if (!IsPlainName(name)) {
-        LogWarning("file name refused: \"", name, "\"");
+        base::LogWarning("file name refused: \"", name, "\"");
         return false;
     }
     return WriteFileAtomic(m_Folder / std::string(name), bytes);

@@ -1,7 +1,7 @@
 #include "engine/backends/headless/FolderGallery.h"
 
+#include "base/Log.h"
 #include "engine/backends/headless/FolderFiles.h"
-#include "engine/core/Log.h"
 #include "engine/core/UserFolders.h"
 
 namespace engine {
@@ -9,7 +9,7 @@ namespace engine {
 bool FolderGallery::SavePng(const std::string& album, const std::string& fileName,
                             const std::vector<std::uint8_t>& png) {
     if (!FolderFiles::IsPlainName(album) || !FolderFiles::IsPlainName(fileName)) {
-        LogWarning("gallery: album or file name refused: \"", album, "\", \"", fileName, "\"");
+        base::LogWarning("gallery: album or file name refused: \"", album, "\", \"", fileName, "\"");
         m_Saves.push_back({album, fileName, {}});
         return false;
     }

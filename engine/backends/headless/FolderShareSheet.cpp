@@ -1,6 +1,6 @@
 #include "engine/backends/headless/FolderShareSheet.h"
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/UserFolders.h"
 
 namespace engine {
@@ -10,7 +10,7 @@ void FolderShareSheet::ShareFile(const std::filesystem::path& file, const std::s
     Shared shared{file, subject, text, {}};
     std::optional<std::string> bytes = ReadWholeFile(file);
     if (!bytes) {
-        LogWarning("share: cannot read ", file.string());
+        base::LogWarning("share: cannot read ", file.string());
     } else if (file.has_filename() && WriteFileAtomic(m_Folder / file.filename(), *bytes)) {
         shared.copy = m_Folder / file.filename();
     }

@@ -6,8 +6,8 @@
 #include <ctime>
 #include <random>
 
+#include "base/Log.h"
 #include "engine/backends/headless/FolderFiles.h"
-#include "engine/core/Log.h"
 #include "engine/core/UserFolders.h"
 
 namespace engine {
@@ -51,7 +51,8 @@ HeadlessDevice::HeadlessDevice(Options options, const Clock* clock)
             m_UniqueId = trimmed;
         } else {
             if (kept)
-                LogWarning("device_id in ", m_Options.dataFolder.string(), " is not an id; making a new one");
+                base::LogWarning("device_id in ", m_Options.dataFolder.string(),
+                                 " is not an id; making a new one");
             m_UniqueId = NewId();
             files.Write("device_id", m_UniqueId + "\n");
         }

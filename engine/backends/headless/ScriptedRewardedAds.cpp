@@ -1,6 +1,6 @@
 #include "engine/backends/headless/ScriptedRewardedAds.h"
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace engine {
 namespace {
@@ -35,7 +35,7 @@ void ScriptedRewardedAds::Load(const AdRequest& request, const std::string& adUn
 
 void ScriptedRewardedAds::Show() {
     if (!m_Loaded) {
-        LogDebug("rewarded video: show without a loaded video ignored");
+        base::LogDebug("rewarded video: show without a loaded video ignored");
         return;
     }
     m_Loaded = false;

@@ -1,12 +1,12 @@
 #include "engine/backends/sdl/DesktopBrowser.h"
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace engine {
 
 void DesktopBrowser::OpenUrl(const std::string& url) {
     if (!IsWebAddress(url)) {
-        LogWarning("browser: refused an address that is not http or https");
+        base::LogWarning("browser: refused an address that is not http or https");
         return;
     }
     m_Launcher.Open(url);

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace engine {
 namespace {
@@ -55,18 +55,18 @@ std::filesystem::path DesktopGallery::PicturesFolder() {
 bool DesktopGallery::SavePng(const std::string& album, const std::string& fileName,
                              const std::vector<std::uint8_t>& png) {
     if (!IsPlainName(album) || !IsPlainName(fileName)) {
-        LogWarning("gallery: refused album or file name");
+        base::LogWarning("gallery: refused album or file name");
         return false;
     }
     if (png.empty()) {
-        LogWarning("gallery: no picture to save");
+        base::LogWarning("gallery: no picture to save");
         return false;
     }
     const std::filesystem::path folder = m_Root / album;
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        LogWarning("gallery: cannot create ", folder.string(), ": ", error.message());
+        base::LogWarning("gallery: cannot create ", folder.string(), ": ", error.message());
         return false;
     }
     // Written beside and renamed, so a viewer never sees half a picture.
@@ -76,18 +76,18 @@ bool DesktopGallery::SavePng(const std::string& album, const std::string& fileNa
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         if (!out) {
-            LogWarning("gallery: cannot write ", partial.string());
+            base::LogWarning("gallery: cannot write ", partial.string());
             std::filesystem::remove(partial, error);
             return false;
         }
     }
     std::filesystem::rename(partial, target, error);
     if (error) {
-        LogWarning("gallery: cannot save ", target.string(), ": ", error.message());
+        base::LogWarning("gallery: cannot save ", target.string(), ": ", error.message());
         std::filesystem::remove(partial, error);
         return false;
     }
-    LogInfo("gallery: saved ", target.string());
+    base::LogInfo("gallery: saved ", target.string());
     return true;
 }
 

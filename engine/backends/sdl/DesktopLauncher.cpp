@@ -7,7 +7,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 extern char** environ;
 
@@ -21,7 +21,7 @@ bool DesktopLauncher::Open(const std::string& argument) {
     Reap();
     // A leading '-' would be read as an option of the opener.
     if (argument.empty() || argument.front() == '-') {
-        LogWarning("launcher: refused argument");
+        base::LogWarning("launcher: refused argument");
         return false;
     }
     std::vector<char> program(m_Program.begin(), m_Program.end());
@@ -32,7 +32,7 @@ bool DesktopLauncher::Open(const std::string& argument) {
     pid_t pid = 0;
     const int failed = posix_spawnp(&pid, program.data(), nullptr, nullptr, argv, environ);
     if (failed != 0) {
-        LogWarning("launcher: cannot start ", m_Program, ": ", std::strerror(failed));
+        base::LogWarning("launcher: cannot start ", m_Program, ": ", std::strerror(failed));
         return false;
     }
     m_Children.push_back(pid);

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace engine {
 
@@ -10,13 +10,13 @@ void DesktopShareSheet::ShareFile(const std::filesystem::path& file, const std::
                                   const std::string& text) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {
-        LogWarning("share: no such file: ", file.string());
+        base::LogWarning("share: no such file: ", file.string());
         return;
     }
     // An absolute path cannot be taken for an option or an address.
     const std::filesystem::path absolute = std::filesystem::absolute(file, error);
     if (error) return;
-    LogInfo("share: ", absolute.string(), " (", subject, ": ", text, ")");
+    base::LogInfo("share: ", absolute.string(), " (", subject, ": ", text, ")");
     m_Launcher.Open(absolute.string());
 }
 

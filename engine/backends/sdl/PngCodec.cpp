@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace engine {
 namespace {
@@ -87,7 +87,7 @@ std::vector<std::uint8_t> EncodePngBytes(const Image& image) {
         sink->hidden.unknown.data1 = &bytes;
         sink->hidden.unknown.data2 = &position;
         if (IMG_SavePNG_RW(surface, sink, /*freedst=*/1) != 0) {
-            LogWarning("png: encoding failed: ", IMG_GetError());
+            base::LogWarning("png: encoding failed: ", IMG_GetError());
             bytes.clear();
         }
     }
@@ -109,7 +109,7 @@ std::optional<Image> DecodeImageBytes(const std::vector<std::uint8_t>& bytes) {
 std::optional<Image> LoadImageFile(const std::filesystem::path& path) {
     SDL_Surface* surface = IMG_Load(path.string().c_str());
     if (!surface) {
-        LogDebug("image: cannot read ", path.string(), ": ", IMG_GetError());
+        base::LogDebug("image: cannot read ", path.string(), ": ", IMG_GetError());
         return std::nullopt;
     }
     auto image = ImageFromSurface(surface);

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/Log.h"
 #include "engine/backends/sdl/PcmResample.h"
-#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -26,12 +26,12 @@ int ToMixVolume(float volume) {
 
 SdlAudio::SdlAudio(Resources resources) : m_Resources(std::move(resources)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        LogWarning("audio: no audio subsystem (", SDL_GetError(), "); the game plays silently");
+        base::LogWarning("audio: no audio subsystem (", SDL_GetError(), "); the game plays silently");
         return;
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        LogWarning("audio: no audio device (", Mix_GetError(), "); the game plays silently");
+        base::LogWarning("audio: no audio device (", Mix_GetError(), "); the game plays silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
@@ -69,7 +69,7 @@ void SdlAudio::ApplyMusicVolume() {
 
 void SdlAudio::PlayMusic() {
     if (m_MusicClip.empty()) {
-        LogDebug("audio: no music clip to play");
+        base::LogDebug("audio: no music clip to play");
         return;
     }
     m_MusicWanted = true;
@@ -83,14 +83,14 @@ void SdlAudio::PlayMusic() {
         m_LoadedMusic = m_MusicClip;
         const auto path = m_Resources.SoundPath(m_MusicClip);
         if (path.empty()) {
-            LogDebug("audio: no music named ", m_MusicClip);
+            base::LogDebug("audio: no music named ", m_MusicClip);
         } else if (!(m_Music = Mix_LoadMUS(path.string().c_str()))) {
-            LogWarning("audio: cannot read ", path.string(), ": ", Mix_GetError());
+            base::LogWarning("audio: cannot read ", path.string(), ": ", Mix_GetError());
         }
     }
     if (!m_Music) return;
     ApplyMusicVolume();
-    if (Mix_PlayMusic(m_Music, m_MusicLoop ? -1 : 1) != 0) LogWarning("audio: ", Mix_GetError());
+    if (Mix_PlayMusic(m_Music, m_MusicLoop ? -1 : 1) != 0) base::LogWarning("audio: ", Mix_GetError());
 }
 
 void SdlAudio::StopMusic() {
@@ -119,9 +119,9 @@ Mix_Chunk* SdlAudio::Chunk(const std::string& clip) {
     Mix_Chunk* chunk = nullptr;
     const auto path = m_Resources.SoundPath(clip);
     if (path.empty()) {
-        LogDebug("audio: no sound named ", clip);
+        base::LogDebug("audio: no sound named ", clip);
     } else if (!(chunk = Mix_LoadWAV(path.string().c_str()))) {
-        LogWarning("audio: cannot read ", path.string(), ": ", Mix_GetError());
+        base::LogWarning("audio: cannot read ", path.string(), ": ", Mix_GetError());
     }
     m_Chunks.emplace(clip, chunk);  // a missing sound is remembered too: looked up once
     return chunk;
@@ -161,7 +161,7 @@ void SdlAudio::PlayEffect(const std::string& clip, float volume, float pitch) {
     if (!chunk) return;
     const int channel = Mix_PlayChannel(-1, chunk, 0);
     if (channel < 0) {
-        LogDebug("audio: no free channel for ", clip);
+        base::LogDebug("audio: no free channel for ", clip);
         return;
     }
     Mix_Volume(channel, ToMixVolume(volume));

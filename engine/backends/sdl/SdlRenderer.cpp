@@ -4,10 +4,10 @@
 
 #include <cstring>
 
+#include "base/Log.h"
 #include "engine/backends/sdl/PngCodec.h"
 #include "engine/backends/sdl/SdlCanvas.h"
 #include "engine/backends/sdl/SdlOverlay.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -63,7 +63,7 @@ bool SdlRenderer::Capture(Scene& scene, Node* /*camera*/, int width, int height,
     SDL_Texture* target =
         SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!target) {
-        LogWarning("capture: no off-screen target: ", SDL_GetError());
+        base::LogWarning("capture: no off-screen target: ", SDL_GetError());
         return false;
     }
     SDL_Texture* previous = SDL_GetRenderTarget(m_Renderer);
@@ -83,9 +83,9 @@ bool SdlRenderer::Capture(Scene& scene, Node* /*camera*/, int width, int height,
         out.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
         ok = SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), width * 4) ==
              0;
-        if (!ok) LogWarning("capture: cannot read pixels: ", SDL_GetError());
+        if (!ok) base::LogWarning("capture: cannot read pixels: ", SDL_GetError());
     } else {
-        LogWarning("capture: cannot draw off screen: ", SDL_GetError());
+        base::LogWarning("capture: cannot draw off screen: ", SDL_GetError());
     }
     SDL_SetRenderTarget(m_Renderer, previous);
     SDL_DestroyTexture(target);

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/Log.h"
 #include "engine/backends/sdl/SdlCanvas.h"
-#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ SdlRewardedAds::SdlRewardedAds(Options options, std::function<double()> now)
 }
 
 void SdlRewardedAds::Initialize(const std::string& appId) {
-    LogDebug("ads: started for application ", appId);
+    base::LogDebug("ads: started for application ", appId);
 }
 
 void SdlRewardedAds::Raise(AdEventKind kind, std::string message) {
@@ -37,7 +37,7 @@ void SdlRewardedAds::Load(const AdRequest& request, const std::string& adUnitId)
         return;
     }
     if (m_State == State::Loaded) return;  // still holds one
-    LogDebug("ads: loading for unit ", adUnitId);
+    base::LogDebug("ads: loading for unit ", adUnitId);
     m_Request = request;
     m_State = State::Loading;
     m_LoadStarted = m_Now();
@@ -45,7 +45,7 @@ void SdlRewardedAds::Load(const AdRequest& request, const std::string& adUnitId)
 
 void SdlRewardedAds::Show() {
     if (m_State != State::Loaded) {
-        LogDebug("ads: show without a loaded video");
+        base::LogDebug("ads: show without a loaded video");
         return;
     }
     m_State = State::Showing;

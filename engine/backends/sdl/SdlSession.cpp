@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/Log.h"
 #include "engine/backends/curl/CurlHttp.h"
 #include "engine/backends/headless/FolderFiles.h"
 #include "engine/backends/headless/HeadlessDevice.h"
@@ -19,7 +20,6 @@
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/backends/sdl/SdlRewardedAds.h"
 #include "engine/backends/sdl/SdlUiBridge.h"
-#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SystemClock.h"
@@ -46,7 +46,7 @@ std::string SdlSession::DisplayProblem() {
 
 std::unique_ptr<SdlSession> SdlSession::Open(const SdlSessionOptions& options) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        LogError("window: cannot start SDL video: ", SDL_GetError());
+        base::LogError("window: cannot start SDL video: ", SDL_GetError());
         return nullptr;
     }
     IMG_Init(IMG_INIT_PNG);
@@ -66,7 +66,7 @@ std::unique_ptr<SdlSession> SdlSession::Open(const SdlSessionOptions& options) {
     session->m_Window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                          SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_RESIZABLE);
     if (!session->m_Window) {
-        LogError("window: cannot open a window: ", SDL_GetError());
+        base::LogError("window: cannot open a window: ", SDL_GetError());
         return nullptr;
     }
     SDL_SetWindowMinimumSize(session->m_Window, 160, 240);
@@ -81,7 +81,7 @@ std::unique_ptr<SdlSession> SdlSession::Open(const SdlSessionOptions& options) {
         session->m_Software = true;
     }
     if (!session->m_Renderer) {
-        LogError("window: no renderer: ", SDL_GetError());
+        base::LogError("window: no renderer: ", SDL_GetError());
         return nullptr;
     }
     SDL_RendererInfo info{};
@@ -92,7 +92,7 @@ std::unique_ptr<SdlSession> SdlSession::Open(const SdlSessionOptions& options) {
     // Linear filtering for pictures drawn at other sizes than their own.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetRenderDrawBlendMode(session->m_Renderer, SDL_BLENDMODE_BLEND);
-    LogInfo("window: ", width, "x", height, " on the ", session->m_RendererName, " renderer");
+    base::LogInfo("window: ", width, "x", height, " on the ", session->m_RendererName, " renderer");
     return session;
 }
 

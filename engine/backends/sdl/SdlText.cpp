@@ -7,8 +7,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "base/Log.h"
 #include "engine/backends/sdl/TextLayout.h"
-#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -40,7 +40,7 @@ std::string CacheKey(const std::vector<TextRun>& runs, int pixelSize, int wrapPi
 SdlText::SdlText(SDL_Renderer* renderer, std::filesystem::path fontPath) : m_Renderer(renderer) {
     // Init and Quit are counted by the library, so several instances may live.
     if (TTF_Init() != 0) {
-        LogError("text: cannot start the font library: ", TTF_GetError());
+        base::LogError("text: cannot start the font library: ", TTF_GetError());
         return;
     }
     m_TtfStarted = true;
@@ -52,7 +52,7 @@ SdlText::SdlText(SDL_Renderer* renderer, std::filesystem::path fontPath) : m_Ren
             break;
         }
     }
-    if (m_FontPath.empty()) LogError("text: no font found (install fonts-nanum); labels are not drawn");
+    if (m_FontPath.empty()) base::LogError("text: no font found (install fonts-nanum); labels are not drawn");
 }
 
 SdlText::~SdlText() {
@@ -71,7 +71,7 @@ TTF_Font* SdlText::Font(int pixelSize) {
     if (found != m_Fonts.end()) return found->second;
     TTF_Font* font = m_FontPath.empty() ? nullptr : TTF_OpenFont(m_FontPath.string().c_str(), pixelSize);
     if (!m_FontPath.empty() && !font)
-        LogWarning("text: cannot open ", m_FontPath.string(), ": ", TTF_GetError());
+        base::LogWarning("text: cannot open ", m_FontPath.string(), ": ", TTF_GetError());
     m_Fonts.emplace(pixelSize, font);
     return font;
 }
@@ -148,7 +148,7 @@ TextTexture SdlText::Render(const std::vector<TextRun>& runs, int pixelSize, int
         result.width = canvas->w;
         result.height = canvas->h;
     } else {
-        LogWarning("text: cannot make a texture: ", SDL_GetError());
+        base::LogWarning("text: cannot make a texture: ", SDL_GetError());
     }
     SDL_FreeSurface(canvas);
     return result;

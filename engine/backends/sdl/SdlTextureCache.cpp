@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Log.h"
 #include "engine/backends/sdl/PngCodec.h"
 #include "engine/backends/sdl/SlicePieces.h"
-#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -170,7 +170,7 @@ CachedTexture SdlTextureCache::Load(const std::filesystem::path& path, float sca
     }
     if (!surface) surface = IMG_Load(path.string().c_str());
     if (!surface) {
-        LogWarning("sprite: cannot read ", path.string(), ": ", IMG_GetError());
+        base::LogWarning("sprite: cannot read ", path.string(), ": ", IMG_GetError());
         return result;
     }
     result.texture = SDL_CreateTextureFromSurface(m_Renderer, surface);
@@ -192,7 +192,7 @@ const CachedTexture& SdlTextureCache::Sprite(const std::string& name, float scal
     const std::filesystem::path path = m_Resources.SpritePath(name);
     CachedTexture texture;
     if (path.empty()) {
-        LogDebug("sprite: none named ", name);
+        base::LogDebug("sprite: none named ", name);
     } else {
         texture = Load(path, key.second / 4.0f);
     }
@@ -210,7 +210,7 @@ const CachedTexture& SdlTextureCache::File(const std::string& path) {
     if (!full.empty()) {
         texture = Load(full, 1.0f);
     } else {
-        LogWarning("picture: refused path ", path);
+        base::LogWarning("picture: refused path ", path);
     }
     return m_Files.emplace(path, texture).first->second;
 }

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace engine {
 
@@ -24,7 +24,7 @@ bool SpriteSlices::LoadText(std::string_view json, std::string_view source) {
     simdjson::padded_string padded(json);
     simdjson::dom::object object;
     if (parser.parse(padded).get_object().get(object)) {
-        LogWarning("sprite slices: ", source, " is not one JSON object; sprites stretch whole");
+        base::LogWarning("sprite slices: ", source, " is not one JSON object; sprites stretch whole");
         return false;
     }
     for (auto field : object) {
@@ -44,8 +44,8 @@ bool SpriteSlices::LoadText(std::string_view json, std::string_view source) {
             }
         }
         if (!ok) {
-            LogWarning("sprite slices: ", source, ": '", name,
-                       "' needs four borders from 0 to 4096 (left, top, right, bottom); skipped");
+            base::LogWarning("sprite slices: ", source, ": '", name,
+                             "' needs four borders from 0 to 4096 (left, top, right, bottom); skipped");
             continue;
         }
         m_Borders[name] = {static_cast<float>(border[0]), static_cast<float>(border[1]),

@@ -1,5 +1,7 @@
 #include "engine/backends/sdl/TextLayout.h"
 
+#include "base/Utf8.h"
+
 namespace engine {
 namespace {
 
@@ -10,28 +12,6 @@ struct Piece {
     bool space = false;
     bool newline = false;
 };
-
-std::size_t CodePointLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead >> 5) == 0x6) return 2;
-    if ((lead >> 4) == 0xE) return 3;
-    if ((lead >> 3) == 0x1E) return 4;
-    return 1;  // a stray byte stands alone
-}
-
-char32_t Decode(std::string_view s) {
-    const auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(s[i])); };
-    switch (s.size()) {
-        case 2:
-            return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-        case 3:
-            return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-        case 4:
-            return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
-        default:
-            return b(0);
-    }
-}
 
 // Hangul, CJK and full-width forms: a line may break before and after each.
 bool IsWide(char32_t c) {
@@ -48,10 +28,10 @@ std::vector<Piece> Split(const std::vector<TextRun>& runs) {
             word.clear();
         };
         for (std::size_t i = 0; i < run.text.size();) {
-            const std::size_t length =
-                std::min(CodePointLength(static_cast<unsigned char>(run.text[i])), run.text.size() - i);
-            const std::string_view cp(run.text.data() + i, length);
-            i += length;
+            // A malformed byte stands alone.
+            const base::Utf8Char decoded = base::DecodeUtf8At(run.text, i);
+            const std::string_view cp(run.text.data() + i, decoded.length);
+            i += decoded.length;
             if (cp == "\n") {
                 flush();
                 pieces.push_back({"", run.color, false, true});
@@ -60,7 +40,7 @@ std::vector<Piece> Split(const std::vector<TextRun>& runs) {
             } else if (cp == " " || cp == "\t") {
                 flush();
                 pieces.push_back({" ", run.color, true, false});
-            } else if (IsWide(Decode(cp))) {
+            } else if (IsWide(decoded.codePoint)) {
                 flush();
                 pieces.push_back({std::string(cp), run.color});
             } else {
@@ -103,8 +83,7 @@ class Builder {
     void Cut(const Piece& piece) {
         std::string part;
         for (std::size_t i = 0; i < piece.text.size();) {
-            const std::size_t length =
-                std::min(CodePointLength(static_cast<unsigned char>(piece.text[i])), piece.text.size() - i);
+            const std::size_t length = base::DecodeUtf8At(piece.text, i).length;
             const std::string next = part + piece.text.substr(i, length);
             if (!part.empty() && m_Line.width + m_Measure(next) > m_Wrap) {
                 Append(part, piece.color, m_Measure(part));

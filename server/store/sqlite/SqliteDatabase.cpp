@@ -1,6 +1,6 @@
 #include "server/store/sqlite/SqliteDatabase.h"
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace server {
 
@@ -34,7 +34,7 @@ SqliteDatabase::~SqliteDatabase() {
 bool SqliteDatabase::Exec(const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(m_Db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        engine::LogError("sqlite: ", message ? message : "unknown error");
+        base::LogError("sqlite: ", message ? message : "unknown error");
         sqlite3_free(message);
         return false;
     }
@@ -46,7 +46,7 @@ SqliteStatement SqliteDatabase::Prepare(const char* sql) {
     if (found != m_Cache.end()) return SqliteStatement(found->second);
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v3(m_Db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
-        engine::LogError("sqlite: cannot prepare: ", sqlite3_errmsg(m_Db));
+        base::LogError("sqlite: cannot prepare: ", sqlite3_errmsg(m_Db));
         return SqliteStatement(nullptr);
     }
     m_Cache.emplace(sql, statement);

@@ -1,6 +1,6 @@
 #include "server/store/sqlite/SqliteStatement.h"
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 
 namespace server {
 
@@ -36,8 +36,8 @@ int SqliteStatement::Step() {
     if (!Valid()) return SQLITE_MISUSE;
     const int code = sqlite3_step(m_Statement);
     if (code != SQLITE_ROW && code != SQLITE_DONE) {
-        engine::LogError("sqlite: ", sqlite3_errmsg(sqlite3_db_handle(m_Statement)), " in ",
-                         sqlite3_sql(m_Statement));
+        base::LogError("sqlite: ", sqlite3_errmsg(sqlite3_db_handle(m_Statement)), " in ",
+                       sqlite3_sql(m_Statement));
     }
     return code;
 }

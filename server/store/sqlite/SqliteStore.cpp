@@ -1,6 +1,6 @@
 #include "server/store/sqlite/SqliteStore.h"
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "server/store/sqlite/SqliteMigrations.h"
 #include "server/store/sqlite/SqliteTransaction.h"
 
@@ -99,7 +99,7 @@ LoginOutcome SqliteStore::LoginAccount(const LoginInput& input) {
             if (step != SQLITE_DONE && step != SQLITE_ROW) return outcome;
         }
         if (code == 0) {
-            engine::LogError("store: no free friend code for a new account");
+            base::LogError("store: no free friend code for a new account");
             return outcome;
         }
         auto insert = m_Db->Prepare(

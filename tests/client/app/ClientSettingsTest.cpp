@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Log.h"
 #include "client/app/ClientSettings.h"
-#include "engine/core/Log.h"
 
 namespace stylist {
 namespace {
@@ -16,7 +16,7 @@ TEST(ClientSettingsTest, DefaultsAndValues) {
 
     ClientSettings settings;
     std::string error;
-    engine::ScopedLogCapture log;
+    base::ScopedLogCapture log;
     ASSERT_TRUE(settings.LoadText(R"({"server_url": "http://127.0.0.1:8080/api", "cipher_key": "k3y-s3cret",
         "store_page_url": "https://store.example/app", "request_timeout_seconds": 4,
         "ads": {"app_id": "app", "sample_unit_id": "sample", "live_unit_id": "live",

@@ -12,12 +12,11 @@
 #include "client/capture/CaptureWindow.h"
 #include "client/contest/ContestRankingWindow.h"
 #include "client/contest/ContestWindow.h"
-#include "client/data/ErrorList.h"
 #include "client/dressroom/DeckListWindow.h"
-#include "client/jobs/AlbaPopUpWindow.h"
-#include "client/jobs/AlbaWindow.h"
 #include "client/dressroom/PreviewWindow.h"
 #include "client/dressroom/SelectCharWindow.h"
+#include "client/jobs/AlbaPopUpWindow.h"
+#include "client/jobs/AlbaWindow.h"
 #include "client/mail/MailBoxWindow.h"
 #include "client/net/GoldPanel.h"
 #include "client/net/LoginWindow.h"
@@ -29,6 +28,7 @@
 #include "client/tutorial/TutorialWindow.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/WidgetKinds.h"
+#include "tables/ErrorList.h"
 #include "tests/client/app/ClientFixture.h"
 
 namespace stylist {

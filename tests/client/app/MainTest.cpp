@@ -3,16 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Log.h"
 #include "client/app/CommonFuctions.h"
 #include "client/app/GUI_IDManager.h"
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
-#include "client/data/ItemTable.h"
 #include "client/dressroom/ItemListSlot.h"
 #include "client/options/PauseWindow.h"
-#include "engine/core/Log.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "tables/ItemTable.h"
 #include "tests/client/app/ClientFixture.h"
 
 namespace stylist {

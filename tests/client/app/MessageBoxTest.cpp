@@ -7,10 +7,10 @@
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
 #include "client/app/ScriptRunner.h"
-#include "client/data/GameTableManager.h"
 #include "client/dressroom/ItemListSlot.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
+#include "tables/GameTableManager.h"
 #include "tests/client/app/ClientFixture.h"
 
 namespace stylist {

@@ -4,10 +4,10 @@
 
 #include "client/app/Main.h"
 #include "client/app/SFXManager.h"
-#include "client/data/GameTableManager.h"
 #include "client/options/PauseWindow.h"
 #include "engine/backends/headless/RecordingAudio.h"
 #include "engine/core/App.h"
+#include "tables/GameTableManager.h"
 
 namespace stylist {
 namespace {

@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Log.h"
 #include "client/app/Main.h"
 #include "client/app/SFXManager.h"
 #include "client/app/Stage.h"
-#include "client/data/GameTableManager.h"
 #include "engine/backends/headless/HeadlessPlatform.h"
 #include "engine/backends/headless/RecordingAudio.h"
 #include "engine/core/App.h"
-#include "engine/core/Log.h"
+#include "tables/GameTableManager.h"
 #include "tests/client/app/ClientFixture.h"
 #include "tests/client/app/ProbeWindow.h"
 
@@ -112,7 +112,7 @@ TEST_F(StageTest, SignInSuspendsTheMachineWhichThenSeesOnlySelectChar) {
 
 TEST_F(StageTest, LoginWithoutAServerLinkLogsAndWaits) {
     m_App->RunFrames(2);
-    engine::ScopedLogCapture log;
+    base::ScopedLogCapture log;
     m_Stage->SetState(GAMEROOMSTATE::LOGIN);
     m_App->RunFrames(3);
     EXPECT_TRUE(log.Contains("no server link"));

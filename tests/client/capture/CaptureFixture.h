@@ -17,7 +17,6 @@
 #include "client/app/MessageBoxManager.h"
 #include "client/app/Stage.h"
 #include "client/capture/CaptureWindow.h"
-#include "client/data/ErrorList.h"
 #include "client/dressroom/SelectCharWindow.h"
 #include "client/net/GoldPanel.h"
 #include "client/net/UserData.h"
@@ -27,6 +26,7 @@
 #include "engine/backends/sdl/PngCodec.h"
 #include "engine/core/App.h"
 #include "protocol/Answer.h"
+#include "tables/ErrorList.h"
 #include "tests/client/app/ClientFixture.h"
 #include "tests/client/net/ScriptedHttp.h"
 

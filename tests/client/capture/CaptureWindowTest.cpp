@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/Log.h"
 #include "client/app/GUI_IDManager.h"
-#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Texture.h"
 #include "tests/client/capture/CaptureFixture.h"
@@ -131,7 +131,7 @@ TEST_F(Capturing, AGalleryThatRefusesStillGetsTheSavedMessage) {
     // A file where the album's folder should be: the gallery cannot write.
     fs::create_directories(data.Path() / "out" / "gallery");
     data.Write("out/gallery/idol", "not a folder");
-    engine::ScopedLogCapture log;
+    base::ScopedLogCapture log;
     client->Window().ClickSaveBtn();
     ASSERT_EQ(client->gallery->Saves().size(), 1u);
     EXPECT_TRUE(client->gallery->Saves()[0].path.empty());
@@ -176,7 +176,7 @@ TEST_P(NoPicture, SaveAndShareDoNothingAndSayNothing) {
         owned->m_Fail = true;
     }
     CaptureClient client(data, std::move(owned));
-    engine::ScopedLogCapture log;
+    base::ScopedLogCapture log;
     if (GetParam().captureFirst) {
         client.TakePhoto();
         EXPECT_FALSE(client.Window().nowCapturing);

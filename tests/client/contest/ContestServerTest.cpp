@@ -12,12 +12,12 @@
 #include "client/contest/ContestRankingWindow.h"
 #include "client/contest/ContestSlot.h"
 #include "client/contest/ContestWindow.h"
-#include "client/data/ErrorList.h"
 #include "client/dressroom/SelectCharWindow.h"
 #include "client/net/UserData.h"
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
+#include "tables/ErrorList.h"
 #include "tests/client/support/LiveClient.h"
 #include "tests/server/support/TestServer.h"
 

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Log.h"
 #include "client/ads/VideoRewardAds.h"
-#include "client/data/ItemTable.h"
 #include "client/dressroom/ItemListSlot.h"
-#include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "tables/ItemTable.h"
 #include "tests/client/dressroom/DressFixture.h"
 
 namespace stylist::test {
@@ -165,7 +165,7 @@ TEST_F(Buying, BuyAnswersHandleEveryCompleteRecordAndSkipUnknownItems) {
         Unowned(*client, a, 1, 10);
         Unowned(*client, b, 1, 10);
         client->User().SetJewel(1000);
-        engine::ScopedLogCapture log;
+        base::ScopedLogCapture log;
         room.RES_buyitem("1", c.payload);
         EXPECT_EQ(client->Item(a).m_isBuy != 0, c.aOwned);
         EXPECT_EQ(client->Item(b).m_isBuy != 0, c.bOwned);

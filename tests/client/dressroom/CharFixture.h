@@ -8,10 +8,10 @@
 #include <string>
 
 #include "client/app/Main.h"
-#include "client/data/GameTableManager.h"
 #include "client/dressroom/CharPartLibrary.h"
 #include "engine/backends/headless/HeadlessPlatform.h"
 #include "engine/core/App.h"
+#include "tables/GameTableManager.h"
 #include "tests/client/app/ClientFixture.h"
 
 namespace stylist::test {

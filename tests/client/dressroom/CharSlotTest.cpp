@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "client/data/ItemTable.h"
+#include "base/Log.h"
 #include "client/dressroom/CharSlot.h"
-#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Sprite.h"
+#include "tables/ItemTable.h"
 #include "tests/client/dressroom/CharFixture.h"
 
 namespace stylist {
@@ -150,7 +150,7 @@ TEST_F(CharSlotTest, MissingArtAndUnknownItemsShowNothingAndTheRestStillShows) {
                  "\"width\": 1, \"height\": 1, \"order\": 0}]}");
     fx.AddItem(800, 16, "broken");
     fx.AddItem(855, 17, "not_a_picture");
-    engine::ScopedLogCapture log;
+    base::ScopedLogCapture log;
     DeckInfo deck = Outfit({{5, 250}, {14, 700}, {16, 800}, {9, 123456}, {17, 855}});
     deck.m_CostumeIndex.push_back(600);  // a 21st entry is ignored
     slot->SetCostume(deck);

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Log.h"
 #include "client/dressroom/DeckListSlot.h"
-#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
 #include "tests/client/app/ProbeWindow.h"
@@ -55,7 +55,7 @@ TEST_F(Costumes, YesSavesTheCurrentOutfitAndEachAnswerRecordIsAppended) {
     EXPECT_NE(client->LastJson().find("\"CostumeIndex\":\"" + client->Room().GetCurDeckString() + "\""),
               std::string::npos)
         << client->LastJson();
-    engine::ScopedLogCapture log;
+    base::ScopedLogCapture log;
     client->Reply(DressClient::AnswerLine("savecostume", "1", "x`7`0,-1,5&x`8`0,1,2,3&x`9`0,bad&"));
     ASSERT_EQ(client->User().m_DeckList.size(), 2u) << "the damaged costume is skipped";
     EXPECT_EQ(client->User().m_DeckList[0].m_id, 7);
@@ -120,7 +120,7 @@ TEST_F(Costumes, DeletingAsksSendsTheIdAndRemovesOnlyAKnownCostume) {
     EXPECT_NE(client->LastJson().find("\"DeleteCostumeIndex\":\"101\""), std::string::npos)
         << client->LastJson();
 
-    engine::ScopedLogCapture log;
+    base::ScopedLogCapture log;
     client->Reply(DressClient::AnswerLine("deletecostume", "1", "x`555&"));
     EXPECT_EQ(client->User().m_DeckList.size(), 2u);
     list.RES_deletecostume("1", "x`101&");

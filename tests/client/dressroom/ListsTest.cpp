@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "client/data/ItemTable.h"
-#include "client/data/SubCategoryTable.h"
 #include "client/dressroom/ItemListSlot.h"
 #include "client/dressroom/ItemSubTabSlot.h"
 #include "client/dressroom/ItemTabSlot.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
+#include "tables/ItemTable.h"
+#include "tables/SubCategoryTable.h"
 #include "tests/client/dressroom/DressFixture.h"
 
 namespace stylist::test {

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "client/data/ItemTable.h"
+#include "base/Log.h"
 #include "client/dressroom/CharSlot.h"
 #include "client/dressroom/UIRoot.h"
-#include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "tables/ItemTable.h"
 #include "tests/client/dressroom/DressFixture.h"
 
 namespace stylist::test {
@@ -141,7 +141,7 @@ TEST(Outfit, ADamagedStateFileIsIgnoredAndRewrittenAtTheNextTryOn) {
         data.Write("CurCostumeState", damaged);
         DressClient client(data);
         SelectCharWindow& room = client.Room();
-        engine::ScopedLogCapture log;
+        base::ScopedLogCapture log;
         room.OpenWindow();
         EXPECT_EQ(room.GetCurDeckString(), kDefaultString);
         room.ClickItemTab(&client.Category(2));

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "client/app/Main.h"
-#include "client/data/GameTableManager.h"
-#include "client/data/ItemTable.h"
 #include "client/dressroom/ItemListSlot.h"
 #include "client/dressroom/PresetSlot.h"
 #include "client/dressroom/PreviewWindow.h"
 #include "client/dressroom/SelectCharWindow.h"
 #include "engine/core/Node.h"
+#include "tables/GameTableManager.h"
+#include "tables/ItemTable.h"
 #include "tests/client/app/ClientFixture.h"
 
 namespace stylist {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Log.h"
 #include "client/app/SlotPool.h"
 #include "client/dressroom/ItemTabSlot.h"
-#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Grid.h"
 #include "engine/ui/Panel.h"
@@ -58,7 +58,7 @@ TEST(SlotPool, CopiesGoUnderTheGridUnclippedAndAreReusedInOrder) {
 
 TEST(SlotPool, WithoutATemplateOrItsRowComponentNothingIsAdded) {
     PoolTree tree(false);
-    engine::ScopedLogCapture log;
+    base::ScopedLogCapture log;
     EXPECT_EQ(tree.pool.Get(), nullptr);
     EXPECT_TRUE(log.Contains("test list: the list template carries no ItemTabSlot")) << log.Text();
     EXPECT_TRUE(tree.pool.empty());

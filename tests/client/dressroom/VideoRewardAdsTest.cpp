@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Log.h"
 #include "client/ads/VideoRewardAds.h"
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
-#include "client/data/ErrorList.h"
 #include "client/net/UserData.h"
 #include "engine/backends/headless/ScriptedRewardedAds.h"
-#include "engine/core/Log.h"
+#include "tables/ErrorList.h"
 #include "tests/client/app/ClientFixture.h"
 
 namespace stylist {
@@ -110,7 +110,7 @@ TEST_F(VideoRewardAdsTest, ClosedEarlyPaysNothingAndLoadsTheNextVideo) {
     ASSERT_TRUE(ads->isRewardAdsLoaded());
     service->outcome = engine::ScriptedRewardedAds::Outcome::ClosedEarly;
     const std::size_t loads = service->Loads().size();
-    engine::ScopedLogCapture log;
+    base::ScopedLogCapture log;
     ads->ShowRewardAds(AdsType::LobbyReward);
     client->app->RunFrames(10);
     EXPECT_EQ(service->ShowCount(), 1);

@@ -8,13 +8,13 @@
 
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
-#include "client/data/AlbaTable.h"
 #include "client/jobs/AlbaSlot.h"
 #include "client/jobs/AlbaWindow.h"
 #include "client/net/UserData.h"
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
+#include "tables/AlbaTable.h"
 #include "tests/client/support/LiveClient.h"
 #include "tests/server/support/TestServer.h"
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "client/ads/VideoRewardAds.h"
-#include "client/data/AlbaTable.h"
 #include "client/jobs/AlbaPopUpWindow.h"
 #include "client/jobs/AlbaSlot.h"
 #include "client/jobs/AlbaWindow.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/Slider.h"
+#include "tables/AlbaTable.h"
 #include "tests/client/dressroom/DressFixture.h"
 
 namespace stylist::test {

@@ -6,7 +6,6 @@
 
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
-#include "client/data/ErrorList.h"
 #include "client/dressroom/SelectCharWindow.h"
 #include "client/mail/MailBoxListSlot.h"
 #include "client/mail/MailBoxWindow.h"
@@ -17,6 +16,7 @@
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "tables/ErrorList.h"
 #include "tests/client/support/LiveClient.h"
 #include "tests/server/support/TestServer.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "client/mail/MailBoxListSlot.h"
 #include "client/mail/MailBoxWindow.h"
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Grid.h"
@@ -254,7 +254,7 @@ TEST_F(MailBox, AJewelTotalPastThirtyTwoBitsIsKeptAndTheMailsStillLeave) {
     EXPECT_EQ(Indexes(), (std::vector<int>{6, 7}));
 
     // A total that does not read leaves the jewels alone, not the paid mails.
-    engine::ScopedLogCapture log;
+    base::ScopedLogCapture log;
     Box().ClickGetRewardBtn(Box().m_MailList.back());
     client->Reply(DressClient::AnswerLine("getmailboxreward", "1", "1`lots`7&"));
     EXPECT_EQ(client->User().m_HaveJewel, 3000000000LL);
@@ -296,7 +296,7 @@ TEST_F(MailBox, AnEmptyAnswerEmptiesTheListAndABadRecordIsSkipped) {
     EXPECT_TRUE(Lines().empty());
     EXPECT_TRUE(Box().m_EmptyHint->ActiveSelf());
 
-    engine::ScopedLogCapture log;
+    base::ScopedLogCapture log;
     Fetch("a`b`c`VoteReward`0`many`8`&" + Mail("d", "VoteReward", 5, 9) + "too`few&");
     EXPECT_EQ(Indexes(), (std::vector<int>{9}));
     EXPECT_FALSE(Box().m_EmptyHint->ActiveSelf());

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Log.h"
 #include "client/net/AnswerRecord.h"
-#include "engine/core/Log.h"
 
 namespace stylist::test {
 namespace {
@@ -43,7 +43,7 @@ TEST(AnswerRecord, SinglePrecisionVersionCompare) {
 }
 
 TEST(AnswerRecord, ABadFieldMarksTheRecordOnceAndLogsOnce) {
-    engine::ScopedLogCapture log;
+    base::ScopedLogCapture log;
     AnswerRecord record("test", "7`x`");
     EXPECT_EQ(record.FieldCount(), 3u);
     EXPECT_EQ(record.Int(0), 7);

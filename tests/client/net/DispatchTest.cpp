@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Log.h"
 #include "client/app/GUI_IDManager.h"
 #include "client/net/UserData.h"
-#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "tests/client/net/NetFixture.h"
 
@@ -82,7 +82,7 @@ TEST(Dispatch, MalformedHeadsAreDroppedAndUnknownCommandsLogged) {
         NetClient client;
         client.Link().SetAnswerHandler("buyitem", {});
         StartSignIn(client);
-        engine::ScopedLogCapture log;
+        base::ScopedLogCapture log;
         ASSERT_TRUE(client.http->Answer(c.line));
         client.Frames(1);
         EXPECT_TRUE(client.Messages().empty()) << c.line;
@@ -204,7 +204,7 @@ TEST(AnswerRecords, ShortOrNonNumericRecordsAreSkippedAndTheOthersHandled) {
     payload.Record(std::span<const std::string>(bad)).Record(std::span<const std::string>(good));
     {
         NetClient client;
-        engine::ScopedLogCapture log;
+        base::ScopedLogCapture log;
         client.SignIn(protocol::BuildAnswerLine("login", "1", payload.Text()));
         EXPECT_EQ(Main::m_UserData->m_NickName, "Second");
         EXPECT_EQ(client.State(), GAMEROOMSTATE::SELECTCHAR);
@@ -214,7 +214,7 @@ TEST(AnswerRecords, ShortOrNonNumericRecordsAreSkippedAndTheOthersHandled) {
         std::vector<std::string> fields = LoginFields();
         fields[static_cast<std::size_t>(field)] = "12x";
         NetClient client;
-        engine::ScopedLogCapture log;
+        base::ScopedLogCapture log;
         client.SignIn(LoginAnswer(fields));
         EXPECT_EQ(client.State(), GAMEROOMSTATE::LOGIN) << field;
         EXPECT_TRUE(Main::m_UserData->m_ID.empty()) << field;

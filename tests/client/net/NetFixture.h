@@ -15,13 +15,13 @@
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
 #include "client/app/Stage.h"
-#include "client/data/ErrorList.h"
 #include "client/net/PHPServerLayer.h"
 #include "engine/backends/headless/HeadlessPlatform.h"
 #include "engine/backends/headless/RecordingAppControl.h"
 #include "engine/backends/headless/RecordingAudio.h"
 #include "engine/core/App.h"
 #include "protocol/Answer.h"
+#include "tables/ErrorList.h"
 #include "tests/client/net/ScriptedHttp.h"
 
 namespace stylist::test {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "client/app/GUI_IDManager.h"
-#include "client/data/GameTableManager.h"
 #include "client/net/GoldPanel.h"
 #include "client/net/UserData.h"
 #include "engine/ui/Label.h"
+#include "tables/GameTableManager.h"
 #include "tests/client/net/NetFixture.h"
 
 namespace stylist::test {

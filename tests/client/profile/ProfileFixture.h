@@ -14,11 +14,11 @@
 #include "client/app/GameScene.h"
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
-#include "client/data/ErrorList.h"
 #include "client/net/UserData.h"
 #include "engine/backends/headless/HeadlessPlatform.h"
 #include "engine/core/App.h"
 #include "protocol/Answer.h"
+#include "tables/ErrorList.h"
 #include "tests/client/app/ClientFixture.h"
 #include "tests/client/net/ScriptedHttp.h"
 

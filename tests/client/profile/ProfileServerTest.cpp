@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "client/app/Main.h"
-#include "client/data/ErrorList.h"
 #include "client/net/GoldPanel.h"
 #include "client/net/UserData.h"
 #include "client/profile/FriendCodeWindow.h"
@@ -13,6 +12,7 @@
 #include "client/profile/NameChangeWindow.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/TextInput.h"
+#include "tables/ErrorList.h"
 #include "tests/client/support/LiveClient.h"
 #include "tests/server/support/TestServer.h"
 

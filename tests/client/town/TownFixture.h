@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "client/data/CategoryTable.h"
-#include "client/data/ItemTable.h"
 #include "client/dressroom/ItemListSlot.h"
 #include "client/town/TownStoreWindow.h"
 #include "client/town/TownWindow.h"
+#include "tables/CategoryTable.h"
+#include "tables/ItemTable.h"
 #include "tests/client/dressroom/DressFixture.h"
 
 namespace stylist::test {

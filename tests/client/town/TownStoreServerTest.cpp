@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "client/app/Main.h"
-#include "client/data/GameTableManager.h"
-#include "client/data/ItemTable.h"
 #include "client/dressroom/ItemListSlot.h"
 #include "client/dressroom/SelectCharWindow.h"
 #include "client/net/PHPServerLayer.h"
@@ -17,6 +15,8 @@
 #include "engine/core/Format.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
+#include "tables/GameTableManager.h"
+#include "tables/ItemTable.h"
 #include "tests/client/support/LiveClient.h"
 #include "tests/server/support/TestServer.h"
 

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "client/app/FileIO.h"
-#include "client/data/StoreTable.h"
 #include "client/dressroom/EmptySlot.h"
 #include "client/dressroom/ItemTabSlot.h"
 #include "engine/core/Format.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "tables/StoreTable.h"
 #include "tests/client/town/TownFixture.h"
 
 namespace stylist::test {

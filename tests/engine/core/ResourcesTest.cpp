@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Resources.h"
 
 namespace engine {
@@ -48,7 +48,7 @@ TEST_F(ResourcesTest, FindsEachKindByName) {
 
 TEST_F(ResourcesTest, MissingIsEmptyAndLogged) {
     Resources resources(root);
-    ScopedLogCapture log;
+    base::ScopedLogCapture log;
     EXPECT_EQ(resources.ReadText("GameTable/NOPE"), "");
     EXPECT_TRUE(resources.SpritePath("nope").empty());
     EXPECT_TRUE(resources.SoundPath("nope").empty());
@@ -57,7 +57,7 @@ TEST_F(ResourcesTest, MissingIsEmptyAndLogged) {
 
 TEST_F(ResourcesTest, RefusesNamesThatLeaveTheRoot) {
     Resources resources(root);
-    ScopedLogCapture log;
+    base::ScopedLogCapture log;
     for (const char* name :
          {"../secret", "../../secret", "GameTable/../../secret", "/etc/passwd", "a//b", "./x", ""}) {
         EXPECT_EQ(resources.ReadText(name), "") << name;

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "engine/core/Settings.h"
 
 namespace engine {
@@ -55,7 +55,7 @@ TEST(SettingsTest, ErrorsNameTheKeyAndFileAndKeepEarlierValues) {
     for (const Case& c : cases) {
         Settings settings(ClientSchema());
         std::string error;
-        ScopedLogCapture log;
+        base::ScopedLogCapture log;
         EXPECT_FALSE(settings.LoadText(c.json, "/etc/client.json", &error)) << c.json;
         EXPECT_NE(error.find(c.mustName), std::string::npos) << error;
         EXPECT_NE(error.find("/etc/client.json"), std::string::npos) << error;
@@ -71,12 +71,12 @@ TEST(SettingsTest, FilesAndPaths) {
     Settings settings(ClientSchema());
     std::string error;
     {
-        ScopedLogCapture log;
+        base::ScopedLogCapture log;
         EXPECT_TRUE(settings.LoadFile(folder / "missing.json", &error));  // defaults
         EXPECT_TRUE(log.Contains("missing.json"));
     }
     std::ofstream(folder / "client.json") << R"({"cipher_key":"top-secret-key"})";
-    ScopedLogCapture log;
+    base::ScopedLogCapture log;
     ASSERT_TRUE(settings.LoadFile(folder / "client.json", &error)) << error;
     EXPECT_EQ(settings.Text("cipher_key"), "top-secret-key");
     EXPECT_FALSE(log.Contains("top-secret-key"));

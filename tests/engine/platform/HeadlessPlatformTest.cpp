@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/Log.h"
 #include "engine/backends/headless/FolderFiles.h"
 #include "engine/backends/headless/FolderGallery.h"
 #include "engine/backends/headless/FolderShareSheet.h"
@@ -14,7 +15,6 @@
 #include "engine/backends/headless/RecordingAudio.h"
 #include "engine/backends/headless/ScriptedRewardedAds.h"
 #include "engine/core/App.h"
-#include "engine/core/Log.h"
 #include "engine/core/UserFolders.h"
 
 namespace engine {
@@ -58,12 +58,12 @@ TEST_F(HeadlessPlatformTest, FilesWriteWholeAtomicallyAndRefusePaths) {
     // A write that cannot complete keeps nothing half-written.
     fs::create_directories(folder / "data" / "Blocked");
     {
-        ScopedLogCapture log;
+        base::ScopedLogCapture log;
         EXPECT_FALSE(files.Write("Blocked", "x"));
     }
     EXPECT_EQ(FileCount(folder / "data"), 2u);
 
-    ScopedLogCapture log;
+    base::ScopedLogCapture log;
     for (const char* name : {"a/b", "../x", "..", ".", "", "a\\b"}) {
         EXPECT_FALSE(files.Write(name, "x")) << name;
         EXPECT_FALSE(files.Read(name).has_value()) << name;
@@ -188,7 +188,7 @@ TEST_F(HeadlessPlatformTest, GalleryAndShareSheetWriteFilesAndRecord) {
     EXPECT_TRUE(gallery.SavePng("idol", "idol 2026-03-05-18-07-09.png", png));
     EXPECT_TRUE(fs::is_regular_file(folder / "gallery/idol/idol 2026-03-05-18-07-09.png"));
     {
-        ScopedLogCapture log;
+        base::ScopedLogCapture log;
         EXPECT_FALSE(gallery.SavePng("idol", "../escape.png", png));
     }
     EXPECT_FALSE(fs::exists(folder / "gallery/escape.png"));

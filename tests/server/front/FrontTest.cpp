@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "base/Log.h"
 #include "protocol/Answer.h"
 #include "protocol/Base64.h"
 #include "protocol/FormEncoding.h"
@@ -227,7 +227,7 @@ TEST_F(Front, ManyClientsAtOnceEachGetTheirOwnAnswers) {
 }
 
 TEST_F(Front, LogsOneLinePerRequestWithoutBodiesOrKeys) {
-    engine::ScopedLogCapture log;
+    base::ScopedLogCapture log;
     auto client = Client();
     client.SetLogin("42", "918273645");
     ExpectEchoWorks(client);
