@@ -26,13 +26,17 @@
 //   screenshot FILE       save a PNG of the screen (needs a renderer)
 //   quit                  end the run
 //
-// New commands join with AddCommand.
+// These commands are the table in ScriptCommands.cpp (a test holds this list
+// to it). New commands join with AddCommand, or a table of them with
+// AddCommands.
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 class App;
@@ -55,10 +59,21 @@ class ScriptRunner {
         static Outcome Fail(std::string found) { return {false, false, std::move(found)}; }
     };
     using Command = std::function<Outcome(ScriptRunner& runner, std::string_view args)>;
+    // One command of a table: its name, what follows the name as the list
+    // above writes it (empty for nothing) and what it does.
+    struct CommandEntry {
+        std::string_view name;
+        std::string_view usage;
+        Outcome (*run)(ScriptRunner& runner, std::string_view args);
+    };
 
     ScriptRunner(engine::App& app, GameScene& scene);
 
+    // The commands every runner has, in the order of the list above.
+    static std::span<const CommandEntry> BuiltInCommands();
+
     void AddCommand(std::string name, Command command);
+    void AddCommands(std::span<const CommandEntry> entries);
 
     // 0 when the script reached `quit` (or the game ended itself), 1 when a
     // line failed or the script ended without `quit`; `report` says why.
@@ -69,6 +84,8 @@ class ScriptRunner {
     GameScene& GetScene() { return m_Scene; }
 
     // Helpers for commands.
+    // The first word of `text` and the rest after it, without blanks around either.
+    static std::pair<std::string_view, std::string_view> SplitWord(std::string_view text);
     // The node registered under the id text, or null with what went wrong.
     engine::Node* NodeById(std::string_view idText, std::string* found) const;
     // A click as a touch gives it: every control on the node, in order.
@@ -82,8 +99,6 @@ class ScriptRunner {
     std::string_view RestOfLine(std::size_t words) const;
 
   private:
-    void AddBuiltInCommands();
-
     engine::App& m_App;
     GameScene& m_Scene;
     std::map<std::string, Command, std::less<>> m_Commands;

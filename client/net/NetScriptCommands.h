@@ -7,10 +7,14 @@
 //                         waiting (for six frames in a row); fails after
 //                         SECONDS of real time (default 20)
 
+#include <span>
+
+#include "client/app/ScriptRunner.h"
+
 namespace stylist {
 
-class ScriptRunner;
-
+// The commands above, as a table.
+std::span<const ScriptRunner::CommandEntry> NetScriptCommands();
 void AddNetScriptCommands(ScriptRunner& runner);
 
 }  // namespace stylist

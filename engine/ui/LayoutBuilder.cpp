@@ -1,23 +1,10 @@
 #include "engine/ui/LayoutBuilder.h"
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 
-#include "engine/ui/Button.h"
 #include "engine/ui/ComponentRegistry.h"
-#include "engine/ui/Grid.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/Panel.h"
-#include "engine/ui/ProgressBar.h"
-#include "engine/ui/ScrollBar.h"
-#include "engine/ui/ScrollView.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/TextInput.h"
-#include "engine/ui/Texture.h"
-#include "engine/ui/Toggle.h"
+#include "engine/ui/EventBindings.h"
 
 namespace engine {
 namespace {
@@ -25,54 +12,6 @@ namespace {
 using simdjson::dom::element;
 using simdjson::dom::element_type;
 using simdjson::dom::object;
-
-constexpr std::array<std::string_view, 7> kCommonKeys = {"name",   "kind",       "id",      "rect",
-                                                         "active", "components", "children"};
-constexpr std::array<std::string_view, 3> kVisualKeys = {"color", "alpha", "depth"};
-constexpr std::array<std::string_view, 4> kPanelKeys = {"alpha", "depth", "sortingOrder", "clip"};
-
-struct KindKeys {
-    std::string_view kind;
-    bool visual;
-    bool panel;
-    std::vector<std::string_view> keys;
-};
-
-const std::vector<KindKeys>& Kinds() {
-    static const std::vector<KindKeys> kinds = {
-        {"node", false, false, {}},
-        {"label", true, false, {"text", "fontSize", "align", "wrap"}},
-        {"sprite", true, false, {"sprite", "fill"}},
-        {"texture", true, false, {"path"}},
-        {"button", true, false, {"sprite", "pressedSprite", "disabledSprite", "enabled", "onClick"}},
-        {"toggle",
-         true,
-         false,
-         {"sprite", "pressedSprite", "disabledSprite", "enabled", "onClick", "value", "group", "checkmark",
-          "onChange"}},
-        {"slider", true, false, {"sprite", "value", "foreground", "thumb", "onChange"}},
-        {"progress", true, false, {"sprite", "value", "foreground"}},
-        {"input", true, false, {"sprite", "label", "maxLength", "text", "onChange", "onSubmit"}},
-        {"panel", false, true, {}},
-        {"grid", false, false, {"cell", "maxPerLine", "arrangement"}},
-        {"scroll", false, true, {"movement", "scrollbar"}},
-        {"scrollbar", true, false, {"sprite", "value", "size", "vertical", "thumb", "onChange"}},
-    };
-    return kinds;
-}
-
-const KindKeys* FindKind(std::string_view kind) {
-    for (const KindKeys& entry : Kinds()) {
-        if (entry.kind == kind) return &entry;
-    }
-    return nullptr;
-}
-
-bool Allowed(const KindKeys& kind, std::string_view key) {
-    auto in = [&](const auto& list) { return std::find(list.begin(), list.end(), key) != list.end(); };
-    return in(kCommonKeys) || in(kind.keys) || (kind.visual && in(kVisualKeys)) ||
-           (kind.panel && in(kPanelKeys));
-}
 
 // Reads a value whose type was checked already.
 template <class Result, class T>
@@ -210,19 +149,19 @@ void LayoutBuilder::BuildNode(element element, Node& parent, const std::string& 
     const std::string path = parentPath + "/" + name;
     std::string kindName = "node";
     Text(object, "kind", kindName, path);
-    const KindKeys* kind = FindKind(kindName);
+    const Kind* kind = FindKind(kindName);
     if (kind == nullptr) {
         Error(path, "unknown kind '" + kindName + "'");
         return;
     }
     for (auto field : object) {
-        if (!Allowed(*kind, field.key)) Error(path, "unknown key '" + std::string(field.key) + "'");
+        if (!kind->Allows(field.key)) Error(path, "unknown key '" + std::string(field.key) + "'");
     }
 
     Node& node = parent.AddChild(name);
     bool active = true;
     if (Flag(object, "active", active, path)) node.SetActive(active);
-    BuildKind(object, kindName, node, path);
+    BuildKind(object, *kind, node, path);
 
     int id = 0;
     if (Integer(object, "id", id, path)) {

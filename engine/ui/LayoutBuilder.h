@@ -12,15 +12,56 @@
 #include <vector>
 
 #include "engine/core/Node.h"
+#include "engine/core/Types.h"
 #include "engine/ui/LayoutFields.h"
 
 namespace engine {
 
 class ComponentRegistry;
 class EventBindings;
+class Sprite;
+class Widget;
 
 class LayoutBuilder {
   public:
+    // What a kind's builder sees of the node being built: typed reads of the
+    // node's keys (false when absent; a wrong type is reported), the widgets
+    // it adds and the paths it links, resolved once the whole file is built.
+    class KindContext {
+      public:
+        Node& node;
+        // The control's background, made before the kind's builder runs when
+        // the node has a 'sprite' key.
+        Sprite* sprite = nullptr;
+        std::string spriteName;
+
+        // Adds a component; a widget takes the node's size and, later, its
+        // colour, alpha and depth. (Defined beside the kinds' builders.)
+        template <class T>
+        T& Add();
+        bool Number(std::string_view key, double& out);
+        bool Integer(std::string_view key, int& out);
+        bool Flag(std::string_view key, bool& out);
+        bool Text(std::string_view key, std::string& out);
+        bool Numbers(std::string_view key, std::vector<double>& out, std::size_t minCount,
+                     std::size_t maxCount);
+        void Error(const std::string& message);
+        // `apply` returns false when the target lacks what the key needs.
+        void Link(std::string_view key, std::function<bool(Node&)> apply);
+        void Bindings(std::string_view key, EventBindings& target);
+
+      private:
+        friend class LayoutBuilder;
+        KindContext(LayoutBuilder& builder, simdjson::dom::object object, Node& node, const std::string& path)
+            : node(node), m_Builder(builder), m_Object(object), m_Path(path) {}
+
+        LayoutBuilder& m_Builder;
+        simdjson::dom::object m_Object;
+        const std::string& m_Path;
+        Vec2 m_Size;
+        std::vector<Widget*> m_Widgets;
+    };
+
     LayoutBuilder(std::string_view file, const ComponentRegistry& registry, Node* parent,
                   std::string parentPath, std::vector<std::string>& errors);
 
@@ -31,6 +72,20 @@ class LayoutBuilder {
     void MoveInto(Node& parent);
 
   private:
+    // One widget kind: the keys it takes besides the common ones and the
+    // builder of its widgets, side by side so the two cannot drift apart.
+    // The table is in LayoutKinds.cpp.
+    struct Kind {
+        std::string_view name;
+        bool visual;  // takes color, alpha and depth for its widgets
+        bool panel;   // takes alpha, depth, sortingOrder and clip for its panel
+        std::vector<std::string_view> keys;
+        void (*build)(KindContext& context);
+
+        bool Allows(std::string_view key) const;
+    };
+    static const Kind* FindKind(std::string_view name);
+
     struct PendingFields {
         Node* node;
         std::string nodePath;
@@ -49,7 +104,7 @@ class LayoutBuilder {
     void Error(const std::string& nodePath, const std::string& message);
     Node* ResolvePath(Node& from, std::string_view path);
     Component* AddComponent(Node& node, const std::string& nodePath, std::string_view type);
-    void BuildKind(simdjson::dom::object object, std::string_view kind, Node& node, const std::string& path);
+    void BuildKind(simdjson::dom::object object, const Kind& kind, Node& node, const std::string& path);
     void BuildComponents(simdjson::dom::element list, Node& node, const std::string& path);
     void BuildBindings(simdjson::dom::element list, EventBindings& bindings, const std::string& path,
                        std::string_view key);

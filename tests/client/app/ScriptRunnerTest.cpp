@@ -1,16 +1,23 @@
 // The automation language in process, over the real scene.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
 
 #include "client/app/GUI_IDManager.h"
 #include "client/app/Main.h"
 #include "client/app/ScriptRunner.h"
+#include "client/net/NetScriptCommands.h"
 #include "client/options/PauseWindow.h"
 #include "engine/ui/Button.h"
 #include "tests/client/app/ClientFixture.h"
 
 namespace stylist {
 namespace {
+
+using ::testing::HasSubstr;
 
 class ScriptRunnerTest : public ::testing::Test {
   protected:
@@ -76,11 +83,11 @@ TEST_F(ScriptRunnerTest, AFailingLineIsNamedWithWhatWasFound) {
     };
     for (const Case& c : cases) {
         EXPECT_NE(Run(c.script), 0) << c.script;
-        EXPECT_NE(m_Report.find(c.found), std::string::npos) << c.script << " -> " << m_Report;
-        EXPECT_NE(m_Report.find("test.script:"), std::string::npos) << m_Report;
+        EXPECT_THAT(m_Report, HasSubstr(c.found)) << c.script;
+        EXPECT_THAT(m_Report, HasSubstr("test.script:"));
     }
     Run("frames 1\n\n# comment\n  expect-state PLAYING  \nquit\n");
-    EXPECT_NE(m_Report.find("test.script:4: 'expect-state PLAYING' failed"), std::string::npos) << m_Report;
+    EXPECT_THAT(m_Report, HasSubstr("test.script:4: 'expect-state PLAYING' failed"));
 }
 
 TEST_F(ScriptRunnerTest, DisabledButtonsAndChildrenAndPaths) {
@@ -89,7 +96,7 @@ TEST_F(ScriptRunnerTest, DisabledButtonsAndChildrenAndPaths) {
     auto* name = GUI_IDManager::FindInID<engine::Button>(PauseWindow::kChangeNameBtnId);
     name->SetEnabled(false);
     EXPECT_NE(Run("press 2204\n"), 0);
-    EXPECT_NE(m_Report.find("disabled"), std::string::npos) << m_Report;
+    EXPECT_THAT(m_Report, HasSubstr("disabled"));
     name->SetEnabled(true);
 
     // The panel's shown children: Dim, Frame, Header, Close ... the 4th (3) is the close button.
@@ -114,7 +121,7 @@ TEST_F(ScriptRunnerTest, ExpectedTextsKeepTheirTrailingSpaces) {
               0)
         << m_Report;
     EXPECT_NE(Run("expect-text 405 게임을 종료하시겠습니까?\nquit\n"), 0);
-    EXPECT_NE(m_Report.find("shows '게임을 종료하시겠습니까? '"), std::string::npos) << m_Report;
+    EXPECT_THAT(m_Report, HasSubstr("shows '게임을 종료하시겠습니까? '"));
 }
 
 TEST_F(ScriptRunnerTest, NewCommandsJoin) {
@@ -126,6 +133,31 @@ TEST_F(ScriptRunnerTest, NewCommandsJoin) {
     });
     EXPECT_EQ(runner.RunText("count abc\nquit\n", "extra", &m_Report), 0) << m_Report;
     EXPECT_EQ(seen, 3);
+}
+
+// The lists at the top of the headers are the language's manual: each command
+// of a table is there with the usage the table gives it.
+TEST(ScriptCommands, TheHeadersListEveryCommandWithItsUsage) {
+    // The header's leading comment, where the list is.
+    auto read = [](const std::string& file) {
+        std::ifstream in(std::string(STYLIST_SOURCE_ROOT) + "/" + file);
+        std::string comment;
+        std::string line;
+        while (std::getline(in, line) && (line.starts_with("//") || line.starts_with("#pragma"))) {
+            if (line.starts_with("//")) comment += line + "\n";
+        }
+        return comment;
+    };
+    auto check = [](const std::string& header, std::span<const ScriptRunner::CommandEntry> commands) {
+        ASSERT_FALSE(header.empty());
+        for (const ScriptRunner::CommandEntry& command : commands) {
+            std::string line = "//   " + std::string(command.name);
+            if (!command.usage.empty()) line += " " + std::string(command.usage);
+            EXPECT_THAT(header, HasSubstr(line + " ")) << command.name;
+        }
+    };
+    check(read("client/app/ScriptRunner.h"), ScriptRunner::BuiltInCommands());
+    check(read("client/net/NetScriptCommands.h"), NetScriptCommands());
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +20,9 @@
 
 namespace engine {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 const std::string kFixtures = std::string(STYLIST_SOURCE_ROOT) + "/tests/engine/ui/fixtures";
 
@@ -204,7 +208,7 @@ TEST(LayoutErrors, EachNamesFileAndNodePathAndNothingIsAdded) {
         Node scene("Scene");
         auto errors = loader.LoadText(c.json, "bad.json", scene);
         ASSERT_FALSE(errors.empty()) << c.json;
-        EXPECT_EQ(errors[0].rfind(c.expected, 0), 0u) << c.json << "\n got: " << errors[0];
+        EXPECT_THAT(errors[0], StartsWith(c.expected)) << c.json;
         EXPECT_EQ(scene.ChildCount(), 0u) << c.json;
     }
 }
@@ -225,7 +229,7 @@ TEST(LayoutErrors, MissingFileIsReported) {
     Node scene("Scene");
     auto errors = loader.LoadFile(kFixtures + "/none.json", scene);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("none.json: cannot read the file"), std::string::npos);
+    EXPECT_THAT(errors[0], HasSubstr("none.json: cannot read the file"));
 }
 
 }  // namespace
