@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ArgParser.h"
 #include "base/Log.h"
 #include "protocol/Cipher.h"
 #include "server/admin/Admin.h"
@@ -17,9 +18,25 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: stylist-server --settings FILE\n"
-    "       stylist-server admin --settings FILE COMMAND [ARGUMENTS...]\n";
+// The words after "admin" are the operator command's own.
+struct CommandLine {
+    std::string settingsPath;
+    std::string command;
+    std::vector<std::string> commandArgs;
+};
+
+base::ArgParser Declare(bool admin, CommandLine& line) {
+    base::ArgParser args(admin ? "stylist-server admin" : "stylist-server");
+    args.Option("--settings", "FILE", &line.settingsPath).Required();
+    if (admin) args.Positional("COMMAND", &line.command).Rest("ARGUMENTS", &line.commandArgs);
+    return args;
+}
+
+std::string Usage() {
+    CommandLine ignored;
+    return "usage: " + Declare(false, ignored).Synopsis() + "\n       " + Declare(true, ignored).Synopsis() +
+           "\n";
+}
 
 // The folder of a default SQLite file may not exist yet on a fresh machine.
 void MakeDatabaseFolder(const std::string& database) {
@@ -70,31 +87,29 @@ int main(int argc, char** argv) {
     // A peer or a log reader that goes away must not end the server.
     std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
-    bool admin = false;
-    if (!args.empty() && args[0] == "admin") {
-        admin = true;
-        args.erase(args.begin());
-    }
-    if (args.size() < 2 || args[0] != "--settings") {
-        std::cerr << kUsage;
+    const bool admin = !args.empty() && args[0] == "admin";
+    if (admin) args.erase(args.begin());
+    if (args.empty()) {
+        std::cerr << Usage();
         return 2;
     }
-    const std::string settingsPath = args[1];
-    args.erase(args.begin(), args.begin() + 2);
-    if (!admin && !args.empty()) {
-        std::cerr << "stylist-server: unexpected argument " << args[0] << "\n" << kUsage;
+    CommandLine line;
+    std::string error;
+    if (!Declare(admin, line).Parse(args, &error)) {
+        // The operator's tool answers with its own list of commands.
+        std::cerr << "stylist-server: " << error << "\n" << (admin ? server::AdminUsage() : Usage());
         return 2;
     }
 
-    std::string error;
-    auto settings = server::LoadServerSettings(settingsPath, &error);
+    auto settings = server::LoadServerSettings(line.settingsPath, &error);
     if (!settings) {
         std::cerr << "stylist-server: " << error << "\n";
         return 2;
     }
     if (admin) {
         MakeDatabaseFolder(settings->database);
-        return server::RunAdmin(*settings, args);
+        line.commandArgs.insert(line.commandArgs.begin(), line.command);
+        return server::RunAdmin(*settings, line.commandArgs);
     }
     return Serve(*settings);
 }

@@ -1,5 +1,6 @@
-// stylist-load: drives an HTTP server with keep-alive connections, one thread
-// each, for a number of seconds and prints requests per second and latency.
+// stylist-load: drives an HTTP server with HTTP/1.1 keep-alive connections,
+// one thread each, for a number of seconds and prints requests per second and
+// latency.
 //
 //   stylist-load --url http://127.0.0.1:PORT/PATH --mode raw|noop|game
 //                [--settings FILE] [--connections N] [--seconds S] [--item N]
@@ -13,26 +14,25 @@
 // --hold H keeps H more keep-alive connections open and idle during the run
 // while a probe opens a fresh connection every 100 ms and times its answer.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "base/ArgParser.h"
+#include "base/Strings.h"
 #include "protocol/Answer.h"
 #include "protocol/Cipher.h"
 #include "protocol/RequestEnvelope.h"
@@ -40,11 +40,16 @@
 
 namespace {
 
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
+using Request = http::request<http::string_body>;
 
 struct Options {
     std::string host = "127.0.0.1";
-    int port = 0;
+    std::string port;
     std::string path = "/";
     std::string mode = "noop";
     std::string settings;
@@ -52,72 +57,52 @@ struct Options {
     double seconds = 5;
     int item = 51;
     int hold = 0;
+    bool help = false;
 };
 
+// One keep-alive connection; each thread drives its own with blocking calls.
 class Connection {
   public:
-    Connection(const std::string& host, int port) {
-        sockaddr_in peer{};
-        peer.sin_family = AF_INET;
-        peer.sin_port = htons(static_cast<uint16_t>(port));
-        inet_pton(AF_INET, host.c_str(), &peer.sin_addr);
-        m_Fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        int on = 1;
-        ::setsockopt(m_Fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        if (::connect(m_Fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer) != 0) {
-            ::close(m_Fd);
-            m_Fd = -1;
-        }
+    Connection(asio::io_context& io, const tcp::resolver::results_type& peer) : m_Stream(io) {
+        beast::error_code ec;
+        m_Stream.connect(peer, ec);
+        if (!ec) m_Stream.socket().set_option(tcp::no_delay(true), ec);
+        m_Ok = !ec;
     }
-    ~Connection() {
-        if (m_Fd >= 0) ::close(m_Fd);
-    }
-    bool Ok() const { return m_Fd >= 0; }
+    bool Ok() const { return m_Ok; }
 
     // One request and its whole response; the body, or nullopt on failure.
-    std::optional<std::string> Exchange(const std::string& request) {
-        for (std::size_t sent = 0; sent < request.size();) {
-            const ssize_t n = ::send(m_Fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) return std::nullopt;
-            sent += static_cast<std::size_t>(n);
-        }
-        for (;;) {
-            const auto headEnd = m_Buffer.find("\r\n\r\n");
-            if (headEnd != std::string::npos) {
-                std::size_t length = 0;
-                for (const char* name : {"Content-Length: ", "content-length: "}) {
-                    const auto at = m_Buffer.find(name);
-                    if (at != std::string::npos && at < headEnd)
-                        length = std::strtoul(&m_Buffer[at + 16], nullptr, 10);
-                }
-                if (m_Buffer.size() >= headEnd + 4 + length) {
-                    std::string body = m_Buffer.substr(headEnd + 4, length);
-                    const bool good = m_Buffer.compare(0, 12, "HTTP/1.1 200") == 0;
-                    m_Buffer.erase(0, headEnd + 4 + length);
-                    if (!good) return std::nullopt;
-                    return body;
-                }
-            }
-            char chunk[16384];
-            const ssize_t n = ::recv(m_Fd, chunk, sizeof chunk, 0);
-            if (n <= 0) return std::nullopt;
-            m_Buffer.append(chunk, static_cast<std::size_t>(n));
-        }
+    std::optional<std::string> Exchange(const Request& request) {
+        if (!m_Ok) return std::nullopt;
+        beast::error_code ec;
+        http::write(m_Stream, request, ec);
+        http::response<http::string_body> response;
+        if (!ec) http::read(m_Stream, m_Buffer, response, ec);
+        // A server that ends the connection has no more answers on it.
+        m_Ok = !ec && response.keep_alive();
+        if (ec || response.version() != 11 || response.result() != http::status::ok) return std::nullopt;
+        return std::move(response.body());
     }
 
   private:
-    int m_Fd = -1;
-    std::string m_Buffer;
+    beast::tcp_stream m_Stream;
+    beast::flat_buffer m_Buffer;
+    bool m_Ok = false;
 };
 
-std::string Post(const Options& o, const std::string& body) {
-    return "POST " + o.path + " HTTP/1.1\r\nHost: " + o.host +
-           "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\n\r\n" + body;
+Request Post(const Options& o, std::string body) {
+    Request request(http::verb::post, o.path, 11);
+    request.set(http::field::host, o.host);
+    request.set(http::field::content_type, "application/x-www-form-urlencoded");
+    request.body() = std::move(body);
+    request.prepare_payload();
+    return request;
 }
 
-std::string Get(const Options& o) {
-    return "GET " + o.path + " HTTP/1.1\r\nHost: " + o.host + "\r\n\r\n";
+Request Get(const Options& o) {
+    Request request(http::verb::get, o.path, 11);
+    request.set(http::field::host, o.host);
+    return request;
 }
 
 struct Stats {
@@ -130,7 +115,7 @@ class Script {
   public:
     Script(const Options& o, const protocol::Cipher* cipher, int id) : m_O(o), m_Cipher(cipher), m_Id(id) {}
 
-    std::string Next() {
+    Request Next() {
         if (m_O.mode == "raw") return Get(m_O);
         protocol::Record r;
         if (m_O.mode == "noop") {
@@ -196,48 +181,71 @@ double Percentile(std::vector<double>& sorted, double p) {
     return sorted[at];
 }
 
-bool ParseArgs(int argc, char** argv, Options* o) {
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string key = argv[i], value = argv[i + 1];
-        if (key == "--url") {
-            // http://HOST:PORT/PATH
-            const auto rest = value.substr(value.find("//") + 2);
-            const auto slash = rest.find('/');
-            const auto hostPort = rest.substr(0, slash);
-            o->path = slash == std::string::npos ? "/" : rest.substr(slash);
-            o->host = hostPort.substr(0, hostPort.find(':'));
-            o->port = std::atoi(hostPort.c_str() + hostPort.find(':') + 1);
-        } else if (key == "--mode") {
-            o->mode = value;
-        } else if (key == "--settings") {
-            o->settings = value;
-        } else if (key == "--connections") {
-            o->connections = std::max(1, std::atoi(value.c_str()));
-        } else if (key == "--seconds") {
-            o->seconds = std::atof(value.c_str());
-        } else if (key == "--item") {
-            o->item = std::atoi(value.c_str());
-        } else if (key == "--hold") {
-            o->hold = std::max(0, std::atoi(value.c_str()));
-        } else {
-            std::fprintf(stderr, "unknown option %s\n", key.c_str());
-            return false;
-        }
-    }
-    return o->port > 0 && (o->mode == "raw" || o->mode == "noop" || o->mode == "game");
+// http://HOST:PORT/PATH, the path "/" when left out.
+bool ParseUrl(const std::string& url, Options* o) {
+    constexpr std::string_view kScheme = "http://";
+    if (url.rfind(kScheme, 0) != 0) return false;
+    const std::string rest = url.substr(kScheme.size());
+    const auto slash = rest.find('/');
+    const std::string hostPort = rest.substr(0, slash);
+    const auto colon = hostPort.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    const std::string port = hostPort.substr(colon + 1);
+    const std::optional<int> number = base::ParseNumber<int>(port);
+    if (!number || *number <= 0 || *number > 65535) return false;
+    o->host = hostPort.substr(0, colon);
+    o->port = port;
+    o->path = slash == std::string::npos ? "/" : rest.substr(slash);
+    return true;
+}
+
+base::ArgParser Declare(Options* o) {
+    base::ArgParser args("stylist-load");
+    args.Option("--url", "URL", "an address http://HOST:PORT/PATH",
+                [o](const std::string& text) { return ParseUrl(text, o); })
+        .Required()
+        .Option("--mode", "raw|noop|game", &o->mode)
+        .OneOf({"raw", "noop", "game"})
+        .Option("--settings", "FILE", &o->settings)
+        .Option("--connections", "N", &o->connections)
+        .Option("--seconds", "S", &o->seconds)
+        .Option("--item", "N", &o->item)
+        .Option("--hold", "H", &o->hold)
+        .Flag("--help", &o->help)
+        .Alias("-h")
+        .Hidden();
+    return args;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Options o;
-    if (!ParseArgs(argc, argv, &o)) {
-        std::fprintf(stderr, "usage: stylist-load --url URL --mode raw|noop|game [--settings FILE] ...\n");
+    const base::ArgParser args = Declare(&o);
+    std::string error;
+    const bool parsed = args.Parse({argv + 1, argv + argc}, &error);
+    // "--help" alone is not refused for the --url it lacks.
+    if (o.help) {
+        std::fputs(args.Usage().c_str(), stdout);
+        return 0;
+    }
+    if (!parsed) {
+        std::fprintf(stderr, "stylist-load: %s\n%s", error.c_str(), args.Usage().c_str());
+        return 2;
+    }
+    o.connections = std::max(1, o.connections);
+    o.hold = std::max(0, o.hold);
+
+    asio::io_context io;
+    tcp::resolver::results_type peer;
+    try {
+        peer = tcp::resolver(io).resolve(o.host, o.port);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "stylist-load: %s: %s\n", o.host.c_str(), e.what());
         return 2;
     }
     std::optional<protocol::Cipher> cipher;
     if (o.mode != "raw") {
-        std::string error;
         auto settings = server::LoadServerSettings(o.settings, &error);
         if (settings) cipher = protocol::Cipher::Create(settings->cipherKey, &error);
         if (!cipher) {
@@ -250,9 +258,9 @@ int main(int argc, char** argv) {
     // Held connections: each answers one request, then stays open and idle.
     std::vector<std::unique_ptr<Connection>> held;
     for (int i = 0; i < o.hold; ++i) {
-        held.push_back(std::make_unique<Connection>(o.host, o.port));
+        held.push_back(std::make_unique<Connection>(io, peer));
         Script script(NoopOf(o), key, -1 - i);
-        if (!held.back()->Ok() || !held.back()->Exchange(script.Next())) {
+        if (!held.back()->Exchange(script.Next())) {
             std::fprintf(stderr, "stylist-load: held connection %d failed\n", i);
             return 1;
         }
@@ -264,14 +272,14 @@ int main(int argc, char** argv) {
     for (int c = 0; c < o.connections; ++c) {
         threads.emplace_back([&, c] {
             Stats& s = stats[static_cast<std::size_t>(c)];
-            Connection connection(o.host, o.port);
+            Connection connection(io, peer);
             if (!connection.Ok()) {
                 ++s.failures;
                 return;
             }
             Script script(o, key, c);
             while (running.load(std::memory_order_relaxed)) {
-                const std::string request = script.Next();
+                const Request request = script.Next();
                 const auto start = Clock::now();
                 const auto body = connection.Exchange(request);
                 const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
@@ -292,8 +300,8 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             Script script(probeOptions, key, -1000);
             const auto start = Clock::now();
-            Connection fresh(o.host, o.port);
-            const bool answered = fresh.Ok() && fresh.Exchange(script.Next()).has_value();
+            Connection fresh(io, peer);
+            const bool answered = fresh.Exchange(script.Next()).has_value();
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             probes.push_back(answered ? ms : 1e9);
         }

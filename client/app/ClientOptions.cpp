@@ -1,68 +1,37 @@
 #include "client/app/ClientOptions.h"
 
-#include <string_view>
+#include "base/ArgParser.h"
 
 namespace stylist {
+namespace {
 
-const char* ClientOptions::Usage() {
-    return "usage: stylist [--headless] [--script FILE] [--settings PATH] [--data-dir DIR]\n"
-           "               [--device-id ID] [--language ko|en] [--resources DIR]\n";
+// The client's options, written into `options` as they are read.
+base::ArgParser Declare(ClientOptions& options) {
+    base::ArgParser args("stylist");
+    args.Flag("--headless", &options.headless)
+        .Flag("--help", &options.help)
+        .Alias("-h")
+        .Hidden()
+        .Option("--script", "FILE", &options.script)
+        .Option("--settings", "PATH", &options.settings)
+        .Option("--data-dir", "DIR", &options.dataDir)
+        .Option("--device-id", "ID", &options.deviceId)
+        .Option("--language", "ko|en", &options.language)
+        .OneOf({"ko", "en"})
+        .Option("--resources", "DIR", &options.resources);
+    return args;
+}
+
+}  // namespace
+
+std::string ClientOptions::Usage() {
+    ClientOptions ignored;
+    return Declare(ignored).Usage();
 }
 
 std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>& args, std::string* error) {
     ClientOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> inlineValue;
-        if (const auto equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string::npos) {
-            inlineValue = name.substr(equals + 1);
-            name.resize(equals);
-        }
-        auto value = [&](std::string& out) {
-            if (inlineValue) {
-                out = *inlineValue;
-            } else if (i + 1 < args.size()) {
-                out = args[++i];
-            } else {
-                *error = "option " + name + " needs a value";
-                return false;
-            }
-            if (out.empty()) {
-                *error = "option " + name + " needs a value";
-                return false;
-            }
-            return true;
-        };
-        std::string text;
-        if (name == "--headless" && !inlineValue) {
-            options.headless = true;
-        } else if ((name == "--help" || name == "-h") && !inlineValue) {
-            options.help = true;
-        } else if (name == "--script") {
-            if (!value(text)) return std::nullopt;
-            options.script = text;
-        } else if (name == "--settings") {
-            if (!value(text)) return std::nullopt;
-            options.settings = text;
-        } else if (name == "--data-dir") {
-            if (!value(text)) return std::nullopt;
-            options.dataDir = text;
-        } else if (name == "--device-id") {
-            if (!value(options.deviceId)) return std::nullopt;
-        } else if (name == "--language") {
-            if (!value(options.language)) return std::nullopt;
-            if (options.language != "ko" && options.language != "en") {
-                *error = "option --language wants ko or en, not '" + options.language + "'";
-                return std::nullopt;
-            }
-        } else if (name == "--resources") {
-            if (!value(text)) return std::nullopt;
-            options.resources = text;
-        } else {
-            *error = "unknown option '" + args[i] + "'";
-            return std::nullopt;
-        }
-    }
+    if (!Declare(options).Parse(args, error)) return std::nullopt;
     return options;
 }
 

@@ -26,9 +26,9 @@ struct ClientOptions {
     std::string language;  // "ko", "en" or empty
     std::filesystem::path resources;
 
-    // Nothing (and `error` set) on an unknown option or a missing value.
+    // Nothing (and `error` set) on an unknown option, a missing or a bad value.
     static std::optional<ClientOptions> Parse(const std::vector<std::string>& args, std::string* error);
-    static const char* Usage();
+    static std::string Usage();
 };
 
 }  // namespace stylist

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <iostream>
+#include <optional>
 #include <ostream>
 
+#include "base/ArgParser.h"
 #include "server/commands/GameService.h"
 #include "server/commands/MailCommands.h"
 #include "server/rules/TextRules.h"
@@ -19,6 +21,28 @@ constexpr const char* kUsage =
     "  hackban USER                hack-ban for the configured time\n"
     "  mail USER KIND VALUE [TEXT] send a mail (KIND e.g. Mail, ContestReward) worth VALUE jewels\n"
     "  show USER                   print an account\n";
+
+// The words after a command's name.
+struct Words {
+    std::string user;
+    std::string kind;
+    std::string value;
+    std::vector<std::string> text;  // a ban's reason, a mail's text
+};
+
+// What each command takes after its name; nothing for a command there is not.
+std::optional<base::ArgParser> CommandArgs(const std::string& command, Words& words) {
+    base::ArgParser args(command);
+    args.Positional("USER", &words.user);
+    if (command == "ban") {
+        args.Rest("REASON", &words.text, 1);
+    } else if (command == "mail") {
+        args.Positional("KIND", &words.kind).Positional("VALUE", &words.value).Rest("TEXT", &words.text);
+    } else if (command != "unban" && command != "hackban" && command != "show") {
+        return std::nullopt;
+    }
+    return args;
+}
 
 std::string JoinFrom(const std::vector<std::string>& args, std::size_t first) {
     std::string text;
@@ -69,12 +93,22 @@ int RunAdmin(const ServerSettings& settings, const std::vector<std::string>& arg
         return 2;
     }
     const std::string& command = args[0];
-    const std::optional<long long> userId = ParseInt64(args[1]);
-    if (!userId || *userId <= 0) {
-        err << "USER must be an account id, not \"" << args[1] << "\"\n" << kUsage;
+    Words words;
+    const std::optional<base::ArgParser> commandArgs = CommandArgs(command, words);
+    std::string error;
+    if (!commandArgs) {
+        err << "unknown command '" << command << "'\n" << kUsage;
         return 2;
     }
-    std::string error;
+    if (!commandArgs->Parse({args.begin() + 1, args.end()}, &error)) {
+        err << command << ": " << error << "\n" << kUsage;
+        return 2;
+    }
+    const std::optional<long long> userId = ParseInt64(words.user);
+    if (!userId || *userId <= 0) {
+        err << "USER must be an account id, not \"" << words.user << "\"\n" << kUsage;
+        return 2;
+    }
     std::unique_ptr<Store> store = OpenStore(settings.database, &error);
     if (store == nullptr) {
         err << error << "\n";
@@ -92,27 +126,27 @@ int RunAdmin(const ServerSettings& settings, const std::vector<std::string>& arg
         return 1;
     };
 
-    if (command == "ban" && args.size() >= 3) {
-        const std::string reason = JoinFrom(args, 2);
+    if (command == "ban") {
+        const std::string reason = JoinFrom(words.text, 0);
         if (!IsStorableText(reason)) {
             err << "the reason may not hold control characters, '&' or '`'\n";
             return 2;
         }
         return report(store->SetBan(*userId, reason), "banned " + std::to_string(*userId) + ": " + reason);
     }
-    if (command == "unban" && args.size() == 2) {
+    if (command == "unban") {
         return report(store->ClearBans(*userId), "unbanned " + std::to_string(*userId));
     }
-    if (command == "hackban" && args.size() == 2) {
+    if (command == "hackban") {
         const long long until = now + settings.economy.hackBanSeconds;
         return report(store->SetHackBan(*userId, until),
                       "hack-banned " + std::to_string(*userId) + " until " + std::to_string(until));
     }
-    if (command == "mail" && args.size() >= 4) {
+    if (command == "mail") {
         MailInput mail;
-        mail.kind = args[2];
-        const std::optional<int> value = ParseInt32(args[3]);
-        const std::string text = JoinFrom(args, 4);
+        mail.kind = words.kind;
+        const std::optional<int> value = ParseInt32(words.value);
+        const std::string text = JoinFrom(words.text, 0);
         if (!value || *value < 0) {
             err << "VALUE must be a whole number of jewels, 0 or more\n";
             return 2;
@@ -135,15 +169,16 @@ int RunAdmin(const ServerSettings& settings, const std::vector<std::string>& arg
         return report(sent, "sent mail #" + std::to_string(mailId) + " (" + mail.kind + ", " +
                                 std::to_string(*value) + ") to " + std::to_string(*userId));
     }
-    if (command == "show" && args.size() == 2) {
-        AccountRecord account;
-        const StoreStatus found = store->GetAccount(*userId, &account);
-        if (found != StoreStatus::Ok) return report(found, "");
-        PrintAccount(*store, account, now, out);
-        return 0;
-    }
-    err << kUsage;
-    return 2;
+    // "show", the one command left.
+    AccountRecord account;
+    const StoreStatus found = store->GetAccount(*userId, &account);
+    if (found != StoreStatus::Ok) return report(found, "");
+    PrintAccount(*store, account, now, out);
+    return 0;
+}
+
+std::string AdminUsage() {
+    return kUsage;
 }
 
 }  // namespace server

@@ -18,4 +18,7 @@ int RunAdmin(const ServerSettings& settings, const std::vector<std::string>& arg
 int RunAdmin(const ServerSettings& settings, const std::vector<std::string>& args, std::ostream& out,
              std::ostream& err);
 
+// The commands and what they take, for a command line that did not parse.
+std::string AdminUsage();
+
 }  // namespace server

@@ -1,5 +1,6 @@
 // The client program driven by automation scripts, as QA runs it.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -15,6 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing::HasSubstr;
 
 class ClientScriptTest : public ::testing::Test {
   protected:
@@ -75,19 +77,25 @@ TEST_F(ClientScriptTest, TheOptionSwitchesPressedInTheGameReachTheFile) {
 TEST_F(ClientScriptTest, AFailedExpectationExitsNonZeroNamingTheLine) {
     Write("fails.script", "frames 2\ncall PauseWindow OpenWindow\nexpect-hidden 2200\nquit\n");
     EXPECT_NE(Client("--headless --script " + Quote(m_Folder / "fails.script")), 0);
-    EXPECT_NE(m_Output.find("fails.script:3: 'expect-hidden 2200' failed"), std::string::npos) << m_Output;
+    EXPECT_THAT(m_Output, HasSubstr("fails.script:3: 'expect-hidden 2200' failed"));
     EXPECT_FALSE(fs::exists(m_Folder / "data" / "OptionState"));
 }
 
 TEST_F(ClientScriptTest, UsageErrorsAreClear) {
     EXPECT_EQ(Client("--headless --flying"), 2);
-    EXPECT_NE(m_Output.find("unknown option '--flying'"), std::string::npos) << m_Output;
-    EXPECT_NE(m_Output.find("usage: stylist"), std::string::npos) << m_Output;
+    EXPECT_THAT(m_Output, HasSubstr("stylist: unknown option '--flying'\nusage: stylist"));
     EXPECT_EQ(Client("--headless --language fr"), 2);
-    EXPECT_NE(m_Output.find("ko or en"), std::string::npos) << m_Output;
+    EXPECT_THAT(m_Output, HasSubstr("ko or en"));
+    EXPECT_EQ(Client("--headless --script"), 2);
+    EXPECT_THAT(m_Output, HasSubstr("stylist: option --script needs a value\n"));
+    EXPECT_EQ(Client("--help"), 0);
+    EXPECT_THAT(m_Output, HasSubstr("usage: stylist [--headless] [--script FILE]"));
     Write("client.json", R"({"no_such_key": 1})");
     EXPECT_EQ(Client("--headless --script x"), 2);
-    EXPECT_NE(m_Output.find("no_such_key"), std::string::npos) << m_Output;
+    EXPECT_THAT(m_Output, HasSubstr("no_such_key"));
+    // The "--name=VALUE" form is the same option.
+    EXPECT_EQ(Client("--headless --settings=" + Quote(m_Folder / "missing.json")), 2);
+    EXPECT_THAT(m_Output, HasSubstr("missing.json does not exist"));
 }
 
 }  // namespace

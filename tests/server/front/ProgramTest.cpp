@@ -1,5 +1,6 @@
 // The stylist-server program as operators and scripts start it.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,8 @@
 namespace {
 
 using servertest::TestServer;
+using testing::HasSubstr;
+using testing::Not;
 
 std::string WriteFile(const std::string& name, const std::string& text) {
     const std::string path = (std::filesystem::temp_directory_path() / name).string();
@@ -34,14 +37,46 @@ TEST(Program, RefusesToStartOnBadSettingsNamingTheProblemButNeverTheKey) {
         std::string output;
         const int status = TestServer::RunProgram({"--settings", path}, &output);
         EXPECT_NE(status, 0) << c.name;
-        EXPECT_NE(output.find(c.expected), std::string::npos) << c.name << ": " << output;
-        EXPECT_EQ(output.find("secret"), std::string::npos) << c.name << ": " << output;
-        EXPECT_EQ(output.find("listening"), std::string::npos) << c.name;
+        EXPECT_THAT(output, HasSubstr(c.expected)) << c.name;
+        EXPECT_THAT(output, Not(HasSubstr("secret"))) << c.name;
+        EXPECT_THAT(output, Not(HasSubstr("listening"))) << c.name;
         std::filesystem::remove(path);
     }
     std::string output;
     EXPECT_NE(TestServer::RunProgram({}, &output), 0);
-    EXPECT_NE(output.find("usage"), std::string::npos) << output;
+    EXPECT_THAT(output, HasSubstr("usage"));
+}
+
+TEST(Program, RefusesABadCommandLineNamingTheWordAtFault) {
+    const struct {
+        std::vector<std::string> args;
+        std::string expected;
+    } cases[] = {
+        {{},
+         "usage: stylist-server --settings FILE\n"
+         "       stylist-server admin --settings FILE COMMAND [ARGUMENTS...]\n"},
+        {{"--settings"}, "stylist-server: option --settings needs a value\nusage: stylist-server"},
+        {{"--settings", "x.json", "extra"}, "stylist-server: unexpected argument 'extra'\nusage:"},
+        {{"--sttings", "x.json"}, "stylist-server: unknown option '--sttings'\nusage:"},
+        {{"x.json"}, "stylist-server: unexpected argument 'x.json'"},
+        // The operator's tool lists its commands.
+        {{"admin", "--settings", "x.json"}, "stylist-server: missing COMMAND\nusage: stylist-server admin"},
+        {{"admin", "show", "7"}, "stylist-server: option --settings is required\n"},
+    };
+    for (const auto& c : cases) {
+        std::string output;
+        EXPECT_EQ(TestServer::RunProgram(c.args, &output), 2) << testing::PrintToString(c.args);
+        EXPECT_THAT(output, HasSubstr(c.expected)) << testing::PrintToString(c.args);
+    }
+    std::string output;
+    TestServer::RunProgram({"admin", "--settings", "x.json"}, &output);
+    EXPECT_THAT(output, HasSubstr("  ban USER REASON..."));
+
+    // "--settings=FILE" is the same option: it reaches the settings file.
+    const std::string path = WriteFile("stylist-program-test.json", R"({"listen":"127.0.0.1:0"})");
+    EXPECT_EQ(TestServer::RunProgram({"--settings=" + path}, &output), 2);
+    EXPECT_THAT(output, HasSubstr("\"cipher_key\" is required"));
+    std::filesystem::remove(path);
 }
 
 TEST(Program, ServesOnAFreePortAndStopsCleanlyOnTerm) {
@@ -63,8 +98,7 @@ TEST(Program, ServesOnAFreePortAndStopsCleanlyOnTerm) {
     EXPECT_FALSE(server.Client().Send("nosuchcommand"));
     ASSERT_TRUE(server.Start()) << server.Error();
     EXPECT_TRUE(server.Client().Send("nosuchcommand"));
-    EXPECT_NE(server.Log().find("command=nosuchcommand user=-1 result=error?0"), std::string::npos)
-        << server.Log();
+    EXPECT_THAT(server.Log(), HasSubstr("command=nosuchcommand user=-1 result=error?0"));
 }
 
 }  // namespace
