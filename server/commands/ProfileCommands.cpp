@@ -1,23 +1,15 @@
 #include "server/commands/ProfileCommands.h"
 
-#include <ctime>
-
 #include "base/Strings.h"
 #include "base/Utf8.h"
 #include "protocol/Answer.h"
+#include "server/core/UtcCalendar.h"
 #include "server/rules/TextRules.h"
 
 namespace server {
 namespace {
 
 constexpr std::size_t kMaxReportBytes = 512;
-
-int CurrentYear(long long seconds) {
-    const std::time_t time = static_cast<std::time_t>(seconds);
-    std::tm parts{};
-    if (gmtime_r(&time, &parts) == nullptr) return 1970;
-    return parts.tm_year + 1900;
-}
 
 }  // namespace
 
@@ -70,7 +62,7 @@ Answer ProfileCommands::InputBirth(const CommandContext& context, const AccountR
     // Plain ints rather than optionals: GCC's optimiser warns about optional<int> here.
     const int year = yearText ? ParseInt32(*yearText).value_or(0) : 0;
     const int month = monthText ? ParseInt32(*monthText).value_or(0) : 0;
-    if (year < 1900 || year > CurrentYear(context.Seconds()) || month < 1 || month > 12) {
+    if (year < 1900 || year > UtcYear(context.Seconds()) || month < 1 || month > 12) {
         return Reply(request, "0", "", user.id);
     }
     if (context.store.SetBirth(user.id, year, month) != StoreStatus::Ok) return StoreFailure(user.id);

@@ -1,30 +1,25 @@
 // Part-time jobs: start, collect, and the daily count.
 #include <algorithm>
 
+#include "server/core/UtcCalendar.h"
 #include "server/store/sqlite/SqliteStore.h"
 #include "server/store/sqlite/SqliteTransaction.h"
 
 namespace server {
-namespace {
-
-constexpr long long kSecondsPerDay = 86400;
-
-}  // namespace
-
 StoreStatus SqliteStore::GetTodayJobCount(long long userId, long long now, int* count) {
     auto select = m_Db->Prepare("SELECT today_alba_cnt, alba_day FROM accounts WHERE id = ?");
     const int code = select.Bind(1, userId).Step();
     if (code == SQLITE_DONE) return StoreStatus::NotFound;
     if (code != SQLITE_ROW) return StoreStatus::Failed;
     // A count of an earlier day is no longer today's.
-    *count = select.Int(1) == now / kSecondsPerDay ? static_cast<int>(select.Int(0)) : 0;
+    *count = select.Int(1) == UtcDayNumber(now) ? static_cast<int>(select.Int(0)) : 0;
     return StoreStatus::Ok;
 }
 
 StoreStatus SqliteStore::StartJob(long long userId, const JobStartInput& input, AccountRecord* after) {
     SqliteTransaction transaction(*m_Db);
     if (!transaction.Begun()) return StoreStatus::Failed;
-    const long long day = input.now / kSecondsPerDay;
+    const long long day = UtcDayNumber(input.now);
     // The stored state decides: a running job or a full day changes no row.
     if (!m_Db->Prepare("UPDATE accounts SET alba_index = ?, alba_end_time = ?, "
                        "today_alba_cnt = CASE WHEN alba_day = ? THEN today_alba_cnt + 1 ELSE 1 END, "

@@ -1,4 +1,5 @@
 // Costumes, contest entries, purchases and video rewards.
+#include "server/core/UtcCalendar.h"
 #include "server/store/sqlite/SqliteStore.h"
 #include "server/store/sqlite/SqliteTransaction.h"
 
@@ -94,7 +95,7 @@ StoreStatus SqliteStore::PayVideoReward(long long userId, const VideoRewardInput
                                         long long* jewelsAfter) {
     SqliteTransaction transaction(*m_Db);
     if (!transaction.Begun()) return StoreStatus::Failed;
-    const long long day = input.now / 86400;
+    const long long day = UtcDayNumber(input.now);
     // Counts restart with each UTC day; the interval guards against a replayed request.
     if (!m_Db->Prepare("UPDATE accounts SET jewels = jewels + ?, "
                        "video_count = CASE WHEN video_day = ? THEN video_count + 1 ELSE 1 END, "
