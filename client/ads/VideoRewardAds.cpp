@@ -1,13 +1,13 @@
 #include "client/ads/VideoRewardAds.h"
 
+#include "base/Log.h"
 #include "client/app/ClientSettings.h"
 #include "client/app/GameMessageType.h"
+#include "client/app/GameTexts.h"
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
-#include "tables/ErrorList.h"
 #include "client/net/UserData.h"
 #include "engine/core/App.h"
-#include "base/Log.h"
 #include "engine/platform/RewardedAds.h"
 
 namespace stylist {
@@ -95,11 +95,7 @@ void VideoRewardAds::ShowRewardAds(AdsType _AdsType) {
         return;
     }
     LoadAd();
-    if (Main::m_MessageBoxManager != nullptr) {
-        const std::string text =
-            Main::m_ErrorList != nullptr ? Main::m_ErrorList->GetErrorText(kNoVideoTextCode) : "";
-        Main::m_MessageBoxManager->Add_Message(GameMessageType::NorMessage, text, -1);
-    }
+    QueueMessage(GameText(kNoVideoTextCode));
 }
 
 void VideoRewardAds::OnAdLoaded(const engine::AdEvent&) {

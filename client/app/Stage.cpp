@@ -1,8 +1,11 @@
 #include "client/app/Stage.h"
 
+#include "base/Log.h"
 #include "client/app/Main.h"
 #include "client/app/SFXManager.h"
-#include "base/Log.h"
+#include "client/dressroom/SelectCharWindow.h"
+#include "client/net/GoldPanel.h"
+#include "client/net/LoginWindow.h"
 
 namespace stylist {
 
@@ -37,7 +40,7 @@ engine::Step Stage::StateMachine() {
 engine::Step Stage::OnceAction(GAMEROOMSTATE state) {
     switch (state) {
         case GAMEROOMSTATE::NONE:
-            Main::CallOp("GoldPanel", "CloseWindow");
+            if (GoldPanel* gold = Main::m_GoldPanel) gold->CloseWindow();
             if (Main::m_SFXManager != nullptr) {
                 Main::m_SFXManager->PlaySound(kTitleEffect, false, 1.0f);
                 Main::m_SFXManager->PlaySound(kTitleMusic, false, 1.0f);
@@ -52,16 +55,16 @@ engine::Step Stage::OnceAction(GAMEROOMSTATE state) {
             }
             break;
         case GAMEROOMSTATE::TITLE:
-            Main::CallOp("LoginWindow", "OpenWindow");
+            if (LoginWindow* login = Main::m_LoginWindow) login->OpenWindow();
             break;
         case GAMEROOMSTATE::SELECTCHAR:
-            Main::CallOp("LoginWindow", "CloseWindow");
+            if (LoginWindow* login = Main::m_LoginWindow) login->CloseWindow();
             co_await engine::WaitForSeconds(kSelectCharDelaySeconds);
-            Main::CallOp("SelectCharWindow", "OpenWindow");
-            Main::CallOp("GoldPanel", "OpenWindow");
+            if (SelectCharWindow* room = Main::m_SelectCharWindow) room->OpenWindow();
+            if (GoldPanel* gold = Main::m_GoldPanel) gold->OpenWindow();
             break;
         case GAMEROOMSTATE::READY:
-            Main::CallOp("SelectCharWindow", "CloseWindow");
+            if (SelectCharWindow* room = Main::m_SelectCharWindow) room->CloseWindow();
             break;
         case GAMEROOMSTATE::GOOGLELOGIN:
         case GAMEROOMSTATE::PLAYING:

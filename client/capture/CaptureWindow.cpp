@@ -6,13 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Log.h"
 #include "client/app/GUI_IDManager.h"
+#include "client/app/GameTexts.h"
 #include "client/app/Main.h"
-#include "client/app/MessageBoxManager.h"
-#include "tables/ErrorList.h"
 #include "engine/core/App.h"
 #include "engine/core/Format.h"
-#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/UserFolders.h"
 #include "engine/ui/Texture.h"
@@ -22,10 +21,6 @@ namespace {
 
 engine::Platform* PlatformOrNull() {
     return Main::m_App != nullptr ? &Main::m_App->GetPlatform() : nullptr;
-}
-
-std::string Text(int code) {
-    return Main::m_ErrorList != nullptr ? Main::m_ErrorList->GetErrorText(code) : std::string();
 }
 
 // Copies the rectangle both pictures share, from (0, 0), row by row.
@@ -157,9 +152,7 @@ void CaptureWindow::ClickSaveBtn() {
     } else if (!platform->gallery->SavePng(kAlbumName, fileName, png)) {
         base::LogWarning("capture: the gallery refused '", fileName, "'");
     }
-    if (Main::m_MessageBoxManager != nullptr)
-        Main::m_MessageBoxManager->Add_Message(GameMessageType::NorMessage,
-                                               engine::Format(Text(kSavedMessageCode), fileName));
+    QueueMessage(engine::Format(GameText(kSavedMessageCode), fileName));
 }
 
 void CaptureWindow::ClickShareBtn() {
@@ -188,7 +181,7 @@ void CaptureWindow::ClickShareBtn() {
         base::LogWarning("capture: no share sheet on this device");
         return;
     }
-    const std::string text = Text(kShareTextCode);
+    const std::string text = GameText(kShareTextCode);
     platform->share->ShareFile(m_filePath, text, text);
 }
 

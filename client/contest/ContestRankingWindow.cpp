@@ -2,18 +2,19 @@
 
 #include <utility>
 
+#include "base/Log.h"
+#include "client/app/AnswerResult.h"
 #include "client/app/GUI_IDManager.h"
+#include "client/app/GameTexts.h"
 #include "client/app/Main.h"
-#include "client/app/MessageBoxManager.h"
 #include "client/contest/ContestRankingListSlot.h"
 #include "client/contest/ContestSlot.h"
-#include "tables/GameTableManager.h"
 #include "client/dressroom/ItemListSlot.h"
 #include "client/net/AnswerRecord.h"
 #include "client/net/PHPServerLayer.h"
 #include "client/net/UserData.h"
-#include "base/Log.h"
 #include "engine/core/Node.h"
+#include "tables/GameTableManager.h"
 
 namespace stylist {
 
@@ -77,17 +78,12 @@ void ContestRankingWindow::UpdateWindow() {
 engine::Step ContestRankingWindow::REQ_contestranking() {
     if (Main::m_PHPServerLayer == nullptr) return {};
     protocol::Record fields;
-    fields.Set("UserID", Main::m_UserData != nullptr ? Main::m_UserData->m_ID : std::string());
+    fields.Set("UserID", SignedInUserId());
     return Main::m_PHPServerLayer->Request("contestranking", std::move(fields));
 }
 
 void ContestRankingWindow::RES_contestranking(const std::string& _Result, const std::string& _text) {
-    if (_Result == "0") {
-        if (Main::m_MessageBoxManager != nullptr)
-            Main::m_MessageBoxManager->Add_Message(GameMessageType::NorMessage, "", -1);
-        return;
-    }
-    if (_Result != "1") return;
+    if (!AcceptAnswer(_Result)) return;
     m_RankingList.clear();
     int place = 0;
     AnswerRecord::ForEach("contestranking", _text, [this, &place](AnswerRecord& record) {
@@ -103,7 +99,7 @@ void ContestRankingWindow::RES_contestranking(const std::string& _Result, const 
         std::optional<std::vector<int>> slots = DeckInfo::ReadCostumeString(costume);
         if (!slots) {
             base::LogWarning("contestranking: place ", place,
-                               " has a costume that is not a list of integers; record skipped");
+                             " has a costume that is not a list of integers; record skipped");
             return;
         }
         entry.m_CostumeIndex = std::move(*slots);

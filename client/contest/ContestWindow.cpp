@@ -3,37 +3,21 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/Log.h"
 #include "client/ads/VideoRewardAds.h"
+#include "client/app/AnswerResult.h"
 #include "client/app/GUI_IDManager.h"
+#include "client/app/GameTexts.h"
 #include "client/app/Main.h"
-#include "client/app/MessageBoxManager.h"
 #include "client/contest/ContestSlot.h"
-#include "tables/ErrorList.h"
 #include "client/net/AnswerRecord.h"
 #include "client/net/PHPServerLayer.h"
 #include "client/net/UserData.h"
 #include "engine/core/Format.h"
-#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
 
 namespace stylist {
-namespace {
-
-void Queue(std::string text) {
-    if (Main::m_MessageBoxManager != nullptr)
-        Main::m_MessageBoxManager->Add_Message(GameMessageType::NorMessage, std::move(text), -1);
-}
-
-std::string Text(int code) {
-    return Main::m_ErrorList != nullptr ? Main::m_ErrorList->GetErrorText(code) : std::string();
-}
-
-std::string UserId() {
-    return Main::m_UserData != nullptr ? Main::m_UserData->m_ID : std::string();
-}
-
-}  // namespace
 
 void ContestWindow::BindOps() {
     ops.On("InitGUI", [this] { InitGUI(); });
@@ -70,7 +54,7 @@ void ContestWindow::PreOpenWindow(int _VoteAds) {
 
 void ContestWindow::OpenWindow() {
     if (m_ContestList.empty()) {
-        Queue(Text(kTextNoEntries));
+        QueueMessage(GameText(kTextNoEntries));
         return;
     }
     if (m_MainPanel != nullptr) m_MainPanel->SetActive(true);
@@ -91,7 +75,7 @@ int ContestWindow::GroupCount() const {
 
 void ContestWindow::UpdateContestList(int _iPage) {
     if (m_ContestCntLabel != nullptr)
-        m_ContestCntLabel->SetText(engine::Format(Text(kTextProgress), _iPage, GroupCount()));
+        m_ContestCntLabel->SetText(engine::Format(GameText(kTextProgress), _iPage, GroupCount()));
     for (ContestSlot* slot : m_ContestSlotList) {
         if (slot != nullptr) slot->node().SetActive(false);
     }
@@ -138,7 +122,7 @@ void ContestWindow::ClickVote(const DeckInfo& _pDeckInfo) {
 engine::Step ContestWindow::REQ_getcontestcostume(int _VoteAds) {
     if (Main::m_PHPServerLayer == nullptr) return {};
     protocol::Record fields;
-    fields.Set("UserID", UserId());
+    fields.Set("UserID", SignedInUserId());
     fields.Set("VoteAds", _VoteAds == 1 ? "1" : "0");
     return Main::m_PHPServerLayer->Request("getcontestcostume", std::move(fields));
 }
@@ -146,7 +130,7 @@ engine::Step ContestWindow::REQ_getcontestcostume(int _VoteAds) {
 engine::Step ContestWindow::REQ_contestvote(int _voteid, const std::string& _voteUserID, int _voterank) {
     if (Main::m_PHPServerLayer == nullptr) return {};
     protocol::Record fields;
-    fields.Set("UserID", UserId());
+    fields.Set("UserID", SignedInUserId());
     fields.Set("voteid", std::to_string(_voteid));
     fields.Set("voteUserID", _voteUserID);
     fields.Set("voterank", std::to_string(_voterank));
@@ -154,11 +138,7 @@ engine::Step ContestWindow::REQ_contestvote(int _voteid, const std::string& _vot
 }
 
 void ContestWindow::RES_getcontestcostume(const std::string& _Result, const std::string& _text) {
-    if (_Result == "0") {
-        Queue("");
-        return;
-    }
-    if (_Result != "1") return;
+    if (!AcceptAnswer(_Result)) return;
     AnswerRecord::ForEach("getcontestcostume", _text, [this](AnswerRecord& record) {
         DeckInfo entry;
         entry.m_id = record.Int(0);
@@ -170,7 +150,7 @@ void ContestWindow::RES_getcontestcostume(const std::string& _Result, const std:
         std::optional<std::vector<int>> slots = DeckInfo::ReadCostumeString(costume);
         if (!slots) {
             base::LogWarning("getcontestcostume: entry ", entry.m_id,
-                               " has a costume that is not a list of integers; record skipped");
+                             " has a costume that is not a list of integers; record skipped");
             return;
         }
         entry.m_CostumeIndex = std::move(*slots);
@@ -180,11 +160,7 @@ void ContestWindow::RES_getcontestcostume(const std::string& _Result, const std:
 }
 
 void ContestWindow::RES_contestvote(const std::string& _Result, const std::string& _text) {
-    if (_Result == "0") {
-        Queue("");
-        return;
-    }
-    if (_Result != "1") return;
+    if (!AcceptAnswer(_Result)) return;
     AnswerRecord::ForEach("contestvote", _text, [](AnswerRecord& record) {
         const int jewels = record.Int(1);
         const int lockEnd = record.Int(2);
@@ -194,7 +170,7 @@ void ContestWindow::RES_contestvote(const std::string& _Result, const std::strin
             Main::m_UserData->SetJewel(static_cast<std::int64_t>(jewels));
             Main::m_UserData->m_VoteLockEndTime = static_cast<std::int64_t>(lockEnd);
         }
-        Queue(Text(kTextVoteResultBase + code));
+        QueueMessage(GameText(kTextVoteResultBase + code));
     });
 }
 

@@ -2,26 +2,14 @@
 
 #include <string>
 
+#include "client/app/GameTexts.h"
 #include "client/app/Main.h"
-#include "client/app/MessageBoxManager.h"
-#include "tables/ErrorList.h"
 #include "client/dressroom/CharSlot.h"
 #include "client/dressroom/DeckListWindow.h"
-#include "engine//ui/Label.h"
 #include "engine/core/Node.h"
+#include "engine/ui/Label.h"
 
 namespace stylist {
-namespace {
-
-void Ask(GameMessageType type, int code) {
-    if (Main::m_MessageBoxManager == nullptr) return;
-    const std::string text =
-        Main::m_ErrorList != nullptr ? Main::m_ErrorList->GetErrorText(code) : std::string();
-    Main::m_MessageBoxManager->Add_Message(type, text, -1);
-}
-
-}  // namespace
-
 void DeckListSlot::BindOps() {
     ops.On("ClickLoadBtn", [this] { ClickLoadBtn(); });
     ops.On("ClickDeleteBtn", [this] { ClickDeleteBtn(); });
@@ -42,13 +30,13 @@ void DeckListSlot::SetData(const DeckInfo& deck) {
 void DeckListSlot::ClickLoadBtn() {
     if (Main::m_DeckListWindow == nullptr) return;
     Main::m_DeckListWindow->m_LoadDeckInfo = m_DeckInfo;
-    Ask(GameMessageType::LoadDeck, DeckListWindow::kTextLoadAsk);
+    QueueMessage(GameMessageType::LoadDeck, GameText(DeckListWindow::kTextLoadAsk));
 }
 
 void DeckListSlot::ClickDeleteBtn() {
     if (Main::m_DeckListWindow == nullptr) return;
     Main::m_DeckListWindow->m_DeleteDeckID = m_DeckInfo.m_id;
-    Ask(GameMessageType::DeleteDeck, DeckListWindow::kTextDeleteAsk);
+    QueueMessage(GameMessageType::DeleteDeck, GameText(DeckListWindow::kTextDeleteAsk));
 }
 
 }  // namespace stylist

@@ -2,24 +2,21 @@
 
 #include <algorithm>
 
+#include "base/Log.h"
+#include "client/app/AnswerResult.h"
 #include "client/app/GUI_IDManager.h"
-#include "client/app/ListScrollReset.h"
+#include "client/app/GameTexts.h"
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
-#include "tables/ErrorList.h"
 #include "client/dressroom/DeckListSlot.h"
 #include "client/dressroom/SelectCharWindow.h"
 #include "client/net/AnswerRecord.h"
 #include "client/net/PHPServerLayer.h"
 #include "client/net/UserData.h"
 #include "engine/core/Format.h"
-#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
-#include "engine/ui/Grid.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/Panel.h"
-#include "engine/ui/ScrollView.h"
 
 namespace stylist {
 
@@ -42,12 +39,7 @@ void DeckListWindow::InitGUI() {
     using M = GUI_IDManager;
     m_MainPanel = M::FindInID<engine::Node>(kMainPanelId);
     m_DeckCntLabel = M::FindInID<engine::Label>(kDeckCntLabelId);
-    m_UIScrollViewPanel = M::FindInID<engine::Panel>(kScrollId);
-    m_UIScrollView = M::FindInID<engine::ScrollView>(kScrollId);
-    m_Grid = M::FindInID<engine::Grid>(kGridId);
-    m_SlotPrefab = M::FindInID<engine::Node>(kPrefabId);
-    if (m_SlotPrefab != nullptr) m_SlotPrefab->SetActive(false);
-    m_SlotList.Bind(m_SlotPrefab, m_Grid, "saved costumes");
+    m_SlotList.Bind({kScrollId, kGridId, kPrefabId}, "saved costumes");
     M::SetButtonEvent(kCloseBtnId, this, "CloseWindow");
 
     if (Main::m_PHPServerLayer != nullptr)
@@ -82,11 +74,7 @@ void DeckListWindow::UpdateDeckList() {
     const std::vector<DeckInfo>* decks =
         Main::m_UserData != nullptr ? &Main::m_UserData->m_DeckList : nullptr;
     const std::size_t count = decks != nullptr ? decks->size() : 0;
-    if (m_DeckCntLabel != nullptr) {
-        const std::string pattern =
-            Main::m_ErrorList != nullptr ? Main::m_ErrorList->GetErrorText(kTextDeckCount) : "";
-        m_DeckCntLabel->SetText(engine::Format(pattern, count));
-    }
+    if (m_DeckCntLabel != nullptr) m_DeckCntLabel->SetText(engine::Format(GameText(kTextDeckCount), count));
     if (m_EmptyHint != nullptr) m_EmptyHint->SetActive(count == 0);
     ClearList();
     for (std::size_t p = 0; p < count; ++p) {
@@ -95,8 +83,7 @@ void DeckListWindow::UpdateDeckList() {
         slot->node().SetName(std::to_string(p));
         slot->SetData((*decks)[p]);
     }
-    if (m_Grid != nullptr) m_Grid->Reposition();
-    m_UpdateInvenLefeTime = kScrollResetSeconds;
+    m_SlotList.Refilled(kScrollResetSeconds);
 }
 
 void DeckListWindow::LoadDeck() {
@@ -110,20 +97,14 @@ void DeckListWindow::DeleteDeck() {
 
 engine::Step DeckListWindow::REQ_deletecostume() {
     if (Main::m_PHPServerLayer == nullptr) co_return;
-    const std::string user = Main::m_UserData != nullptr ? Main::m_UserData->m_ID : std::string();
     protocol::Record fields;
-    fields.Set("UserID", user);
+    fields.Set("UserID", SignedInUserId());
     fields.Set("DeleteCostumeIndex", std::to_string(m_DeleteDeckID));
     co_await Main::m_PHPServerLayer->Request("deletecostume", std::move(fields));
 }
 
 void DeckListWindow::RES_deletecostume(const std::string& _Result, const std::string& _text) {
-    if (_Result == "0") {
-        if (Main::m_MessageBoxManager != nullptr)
-            Main::m_MessageBoxManager->Add_Message(GameMessageType::NorMessage, "");
-        return;
-    }
-    if (_Result != "1") return;
+    if (!AcceptAnswer(_Result)) return;
     AnswerRecord::ForEach("deletecostume", _text, [](AnswerRecord& record) {
         const int id = record.Int(1);
         if (!record.Ok() || Main::m_UserData == nullptr) return;
@@ -141,7 +122,7 @@ void DeckListWindow::RES_deletecostume(const std::string& _Result, const std::st
 
 void DeckListWindow::Update() {
     const engine::Time* time = GetTime();
-    TickScrollReset(m_UpdateInvenLefeTime, time != nullptr ? time->deltaTime : 0.0f, m_UIScrollView);
+    m_SlotList.Tick(time != nullptr ? time->deltaTime : 0.0f);
 }
 
 }  // namespace stylist

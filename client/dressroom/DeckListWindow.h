@@ -5,19 +5,15 @@
 #include <array>
 #include <string>
 
-#include "client/app/ListScrollReset.h"
-#include "client/app/SlotPool.h"
+#include "client/app/PooledList.h"
 #include "client/app/WidgetId.h"
 #include "client/dressroom/DeckInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Step.h"
 
 namespace engine {
-class Grid;
 class Label;
 class Node;
-class Panel;
-class ScrollView;
 }  // namespace engine
 
 namespace stylist {
@@ -46,19 +42,13 @@ class DeckListWindow : public engine::Component {
     static constexpr int kTextLoadAsk = 100;
     static constexpr int kTextDeleteAsk = 101;
     static constexpr int kTextDeckCount = 113;
-    static constexpr float kIdle = kScrollResetIdle;
     static constexpr float kScrollResetSeconds = 0.1f;
 
     bool m_isVisible = false;
     engine::Node* m_MainPanel = nullptr;
     engine::Label* m_DeckCntLabel = nullptr;
-    engine::Panel* m_UIScrollViewPanel = nullptr;
-    engine::ScrollView* m_UIScrollView = nullptr;
-    engine::Grid* m_Grid = nullptr;
-    engine::Node* m_SlotPrefab = nullptr;
-    SlotPool<DeckListSlot> m_SlotList;
+    PooledList<DeckListSlot> m_SlotList;
     bool m_InitGUI = false;
-    float m_UpdateInvenLefeTime = kIdle;
     DeckInfo m_LoadDeckInfo;
     int m_DeleteDeckID = 0;
     // Set with the layout: the hint shown while no costume is saved.

@@ -3,19 +3,15 @@
 #include <memory>
 #include <string>
 
+#include "base/Log.h"
 #include "client/app/GUI_IDManager.h"
-#include "client/app/ListScrollReset.h"
 #include "client/app/Main.h"
-#include "tables/GameTableManager.h"
-#include "tables/PresetTable.h"
 #include "client/dressroom/PresetSlot.h"
 #include "client/dressroom/SelectCharWindow.h"
-#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
-#include "engine/ui/Grid.h"
-#include "engine/ui/Panel.h"
-#include "engine/ui/ScrollView.h"
+#include "tables/GameTableManager.h"
+#include "tables/PresetTable.h"
 
 namespace stylist {
 
@@ -29,12 +25,7 @@ void PreviewWindow::InitGUI() {
     if (m_InitGUI) return;
     m_InitGUI = true;
     m_MainPanel = GUI_IDManager::FindInID<engine::Node>(kMainPanelId);
-    m_UIScrollViewPanel = GUI_IDManager::FindInID<engine::Panel>(kScrollViewId);
-    m_UIScrollView = GUI_IDManager::FindInID<engine::ScrollView>(kScrollViewId);
-    m_Grid = GUI_IDManager::FindInID<engine::Grid>(kGridId);
-    m_SlotPrefab = GUI_IDManager::FindInID<engine::Node>(kSlotPrefabId);
-    if (m_SlotPrefab != nullptr) m_SlotPrefab->SetActive(false);
-    m_SlotList.Bind(m_SlotPrefab, m_Grid, "preview");
+    m_SlotList.Bind({kScrollViewId, kGridId, kSlotPrefabId}, "preview");
     GUI_IDManager::SetButtonEvent(kCloseBtnId, this, "CloseWindow");
 }
 
@@ -72,14 +63,13 @@ void PreviewWindow::UpdateItemList() {
             slot->SetData(presets[p].get());
         }
     }
-    if (m_Grid != nullptr) m_Grid->Reposition();
-    m_UpdateInvenLefeTime = kScrollResetDelay;
+    m_SlotList.Refilled(kScrollResetDelay);
 }
 
 void PreviewWindow::Update() {
     const engine::Time* time = GetTime();
     if (time == nullptr) return;
-    TickScrollReset(m_UpdateInvenLefeTime, time->deltaTime, m_UIScrollView);
+    m_SlotList.Tick(time->deltaTime);
 }
 
 }  // namespace stylist

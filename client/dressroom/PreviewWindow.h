@@ -5,16 +5,12 @@
 
 #include <array>
 
-#include "client/app/ListScrollReset.h"
-#include "client/app/SlotPool.h"
+#include "client/app/PooledList.h"
 #include "client/app/WidgetId.h"
 #include "engine/core/Component.h"
 
 namespace engine {
-class Grid;
 class Node;
-class Panel;
-class ScrollView;
 }  // namespace engine
 
 namespace stylist {
@@ -39,22 +35,15 @@ class PreviewWindow : public engine::Component {
         {kGridId, "grid"},
         {kSlotPrefabId, "PresetSlot"},
     }};
-    // Idle value of the scroll-reset countdown.
-    static constexpr float kIdle = kScrollResetIdle;
     // Delay from a refill to the scroll reset.
     static constexpr float kScrollResetDelay = 0.1f;
 
     bool m_isVisible = false;
     engine::Node* m_MainPanel = nullptr;
-    engine::Panel* m_UIScrollViewPanel = nullptr;
-    engine::ScrollView* m_UIScrollView = nullptr;
-    engine::Grid* m_Grid = nullptr;
-    engine::Node* m_SlotPrefab = nullptr;
-    SlotPool<PresetSlot> m_SlotList;
+    PooledList<PresetSlot> m_SlotList;
     CategoryTable* m_pLastCAT = nullptr;
     ItemListSlot* m_CurSelectedItemSlot = nullptr;
     bool m_InitGUI = false;
-    float m_UpdateInvenLefeTime = kIdle;
 
     void InitGUI();
     void OpenWindow();

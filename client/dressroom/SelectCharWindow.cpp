@@ -3,47 +3,41 @@
 #include <cmath>
 #include <optional>
 
+#include "base/Log.h"
 #include "client/ads/VideoRewardAds.h"
 #include "client/app/FileIO.h"
 #include "client/app/GUI_IDManager.h"
-#include "client/app/ListScrollReset.h"
+#include "client/app/GameClock.h"
+#include "client/app/GameTexts.h"
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
+#include "client/capture/CaptureWindow.h"
+#include "client/contest/ContestRankingWindow.h"
+#include "client/contest/ContestWindow.h"
+#include "client/dressroom/CharSlot.h"
+#include "client/dressroom/DeckListWindow.h"
+#include "client/dressroom/ItemListSlot.h"
+#include "client/dressroom/PreviewWindow.h"
+#include "client/dressroom/UIRoot.h"
+#include "client/jobs/AlbaWindow.h"
+#include "client/mail/MailBoxWindow.h"
+#include "client/net/PHPServerLayer.h"
+#include "client/net/UserData.h"
+#include "client/options/PauseWindow.h"
+#include "client/town/TownWindow.h"
+#include "client/tutorial/TutorialWindow.h"
+#include "engine/core/Format.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ScrollView.h"
 #include "tables/CategoryTable.h"
 #include "tables/ErrorList.h"
 #include "tables/GameTableManager.h"
 #include "tables/ItemTable.h"
-#include "client/dressroom/CharSlot.h"
-#include "client/dressroom/DeckListWindow.h"
-#include "client/dressroom/ItemListSlot.h"
-#include "client/dressroom/UIRoot.h"
-#include "client/net/PHPServerLayer.h"
-#include "client/net/UserData.h"
-#include "engine/core/Format.h"
-#include "base/Log.h"
-#include "engine/core/Node.h"
-#include "engine/core/Time.h"
-#include "engine/ui/Grid.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/Panel.h"
-#include "engine/ui/ScrollView.h"
 
 namespace stylist {
 namespace {
-
-std::string Text(int code) {
-    return Main::m_ErrorList != nullptr ? Main::m_ErrorList->GetErrorText(code) : std::string();
-}
-
-void Queue(GameMessageType type, std::string text, int itemIndex = -1) {
-    if (Main::m_MessageBoxManager != nullptr)
-        Main::m_MessageBoxManager->Add_Message(type, std::move(text), itemIndex);
-}
-
-// Whole seconds from the server clock to `endTime`, the fraction dropped.
-std::int64_t SecondsLeft(std::int64_t endTime) {
-    return static_cast<std::int64_t>(std::trunc(static_cast<double>(endTime) - Main::m_ServerTime));
-}
 
 void SetText(engine::Label* label, const std::string& text) {
     if (label != nullptr) label->SetText(text);
@@ -94,28 +88,10 @@ void SelectCharWindow::InitGUI() {
     m_MainPanel = M::FindInID<engine::Node>(kMainPanelId);
     m_CharSlot = M::FindInID<CharSlot>(kCharSlotId);
 
-    m_UIScrollViewPanel_R = M::FindInID<engine::Panel>(kTabScrollId);
-    m_UIScrollView_R = M::FindInID<engine::ScrollView>(kTabScrollId);
-    m_Grid_R = M::FindInID<engine::Grid>(kTabGridId);
-    m_SlotPrefab_R = M::FindInID<engine::Node>(kTabPrefabId);
-    m_UIScrollViewPanel_L = M::FindInID<engine::Panel>(kLeftScrollId);
-    m_UIScrollView_L = M::FindInID<engine::ScrollView>(kLeftScrollId);
-    m_Grid_L = M::FindInID<engine::Grid>(kLeftGridId);
-    m_SlotPrefab_L = M::FindInID<engine::Node>(kLeftPrefabId);
-    m_UIScrollViewPanel_Color = M::FindInID<engine::Panel>(kColorScrollId);
-    m_UIScrollView_Color = M::FindInID<engine::ScrollView>(kColorScrollId);
-    m_Grid_Color = M::FindInID<engine::Grid>(kColorGridId);
-    m_SlotPrefab_Color = M::FindInID<engine::Node>(kColorPrefabId);
-    m_UIScrollViewPanel2 = M::FindInID<engine::Panel>(kItemScrollId);
-    m_UIScrollView2 = M::FindInID<engine::ScrollView>(kItemScrollId);
-    m_Grid2 = M::FindInID<engine::Grid>(kItemGridId);
-    m_SlotPrefab2 = M::FindInID<engine::Node>(kItemPrefabId);
-    for (engine::Node* prefab : {m_SlotPrefab_R, m_SlotPrefab_L, m_SlotPrefab_Color, m_SlotPrefab2})
-        if (prefab != nullptr) prefab->SetActive(false);
-    m_SlotList_R.Bind(m_SlotPrefab_R, m_Grid_R, "dressing room tabs");
-    m_SlotList_L.Bind(m_SlotPrefab_L, m_Grid_L, "dressing room left list");
-    m_SlotList_Color.Bind(m_SlotPrefab_Color, m_Grid_Color, "dressing room sub-tabs");
-    m_SlotList2.Bind(m_SlotPrefab2, m_Grid2, "dressing room items");
+    m_SlotList_R.Bind({kTabScrollId, kTabGridId, kTabPrefabId}, "dressing room tabs");
+    m_SlotList_L.Bind({kLeftScrollId, kLeftGridId, kLeftPrefabId}, "dressing room left list");
+    m_SlotList_Color.Bind({kColorScrollId, kColorGridId, kColorPrefabId}, "dressing room sub-tabs");
+    m_SlotList2.Bind({kItemScrollId, kItemGridId, kItemPrefabId}, "dressing room items");
 
     for (int slot = 0; slot < DeckInfo::kSlotCount; ++slot)
         m_iDefaultIndex[static_cast<std::size_t>(slot)] = DeckInfo::DefaultFor(slot);
@@ -193,7 +169,7 @@ void SelectCharWindow::OpenWindow() {
     LoadCurCostumeStateFile();
     if (m_FirstOpen) {
         m_FirstOpen = false;
-        Main::CallOp("MailBoxWindow", "REQ_GetMailList");
+        if (MailBoxWindow* mail = Main::m_MailBoxWindow) mail->StartStep(mail->REQ_GetMailList());
     }
 }
 
@@ -209,9 +185,9 @@ void SelectCharWindow::ClickDeckBtn() {
 void SelectCharWindow::ClickSaveBtn() {
     const std::size_t saved = Main::m_UserData != nullptr ? Main::m_UserData->m_DeckList.size() : 0;
     if (saved < static_cast<std::size_t>(kMaxDeckCount)) {
-        Queue(GameMessageType::SaveDeck, Text(kTextSaveAsk));
+        QueueMessage(GameMessageType::SaveDeck, GameText(kTextSaveAsk));
     } else {
-        Queue(GameMessageType::NorMessage, Text(kTextDeckFull));
+        QueueMessage(GameMessageType::NorMessage, GameText(kTextDeckFull));
     }
 }
 
@@ -220,13 +196,13 @@ void SelectCharWindow::ClickSaveDeck() {
 }
 
 void SelectCharWindow::ClickContestRankingBtn() {
-    Main::CallOp("ContestRankingWindow", "OpenWindow");
+    if (Main::m_ContestRankingWindow != nullptr) Main::m_ContestRankingWindow->OpenWindow();
 }
 
 void SelectCharWindow::ClickUploadContestBtn() {
     if (Main::m_UserData == nullptr) return;
-    if (SecondsLeft(Main::m_UserData->m_UploadLockEndTime) <= 0)
-        Queue(GameMessageType::UploadContest, Text(kTextUploadAsk));
+    if (SecondsUntil(Main::m_UserData->m_UploadLockEndTime) <= 0)
+        QueueMessage(GameMessageType::UploadContest, GameText(kTextUploadAsk));
 }
 
 void SelectCharWindow::ClickCaptureBtn() {
@@ -234,24 +210,24 @@ void SelectCharWindow::ClickCaptureBtn() {
 }
 
 void SelectCharWindow::ClickShowAdsBtn() {
-    Queue(GameMessageType::ShowRewardAds, Text(kTextAdsAsk));
+    QueueMessage(GameMessageType::ShowRewardAds, GameText(kTextAdsAsk));
 }
 
 void SelectCharWindow::ClickAlbaBtn() {
-    Main::CallOp("AlbaWindow", "OpenWindow");
+    if (Main::m_AlbaWindow != nullptr) Main::m_AlbaWindow->OpenWindow();
 }
 
 void SelectCharWindow::ClickHelpBtn() {
-    Main::CallOp("TutorialWindow", "OpenWindow");
+    if (Main::m_TutorialWindow != nullptr) Main::m_TutorialWindow->OpenWindow();
 }
 
 void SelectCharWindow::ClickOptionBtn() {
-    Main::CallOp("PauseWindow", "OpenWindow");
+    if (Main::m_PauseWindow != nullptr) Main::m_PauseWindow->OpenWindow();
 }
 
 void SelectCharWindow::ClickTown() {
     CloseWindow();
-    Main::CallOp("TownWindow", "OpenWindow");
+    if (Main::m_TownWindow != nullptr) Main::m_TownWindow->OpenWindow();
 }
 
 void SelectCharWindow::ClickResetBtn() {
@@ -265,21 +241,21 @@ void SelectCharWindow::ClickTalkBtn() {
 }
 
 void SelectCharWindow::ClickPreviewBtn() {
-    Main::CallOp("PreviewWindow", "OpenWindow");
+    if (Main::m_PreviewWindow != nullptr) Main::m_PreviewWindow->OpenWindow();
 }
 
 void SelectCharWindow::ClickVote() {
     if (Main::m_UserData == nullptr) return;
-    if (SecondsLeft(Main::m_UserData->m_VoteLockEndTime) <= 0) {
+    if (SecondsUntil(Main::m_UserData->m_VoteLockEndTime) <= 0) {
         // The contest's own opening for a plain vote (its _VoteAds argument 0).
-        Main::CallOp("ContestWindow", "PreOpenWindow");
+        if (Main::m_ContestWindow != nullptr) Main::m_ContestWindow->PreOpenWindow(0);
     } else {
-        Queue(GameMessageType::VoteAds, Text(kTextVoteAdsAsk));
+        QueueMessage(GameMessageType::VoteAds, GameText(kTextVoteAdsAsk));
     }
 }
 
 void SelectCharWindow::ClickMail() {
-    Main::CallOp("MailBoxWindow", "OpenWindow");
+    if (Main::m_MailBoxWindow != nullptr) Main::m_MailBoxWindow->OpenWindow();
 }
 
 int SelectCharWindow::CurSlot() const {
@@ -317,24 +293,25 @@ bool SelectCharWindow::CheckBuyState(ItemTable& item) {
     if (item.m_isBuy != 0) return true;
     switch (item.m_BuyType) {
         case ItemListSlot::kBuyEvent:
-            Queue(GameMessageType::NorMessage, Text(kTextEventItem));
+            QueueMessage(GameMessageType::NorMessage, GameText(kTextEventItem));
             return false;
         case ItemListSlot::kBuyJob:
-            Queue(GameMessageType::NorMessage, Text(kTextAlbaItem));
+            QueueMessage(GameMessageType::NorMessage, GameText(kTextAlbaItem));
             return false;
         case ItemListSlot::kBuyJewel: {
             const std::int64_t jewels = Main::m_UserData != nullptr ? Main::m_UserData->m_HaveJewel : 0;
             if (jewels < static_cast<std::int64_t>(item.m_isPrice)) {
-                Queue(GameMessageType::NorMessage, Text(kTextNoJewel));
+                QueueMessage(GameMessageType::NorMessage, GameText(kTextNoJewel));
                 return false;
             }
             m_pBuyItemTable = &item;
-            Queue(GameMessageType::BuyItem, engine::Format(Text(kTextBuyAsk), item.m_isPrice), item.index);
+            QueueMessage(GameMessageType::BuyItem, engine::Format(GameText(kTextBuyAsk), item.m_isPrice),
+                         item.index);
             return false;
         }
         case ItemListSlot::kBuyVideo:
             m_pBuyItemTable = &item;
-            Queue(GameMessageType::BuyItemAds, Text(kTextBuyAdsAsk), item.index);
+            QueueMessage(GameMessageType::BuyItemAds, GameText(kTextBuyAdsAsk), item.index);
             return false;
         default:
             return true;
@@ -375,20 +352,18 @@ void SelectCharWindow::Update() {
     const engine::Time* time = GetTime();
     const float dt = time != nullptr ? time->deltaTime : 0.0f;
 
-    m_UpdateInvenLefeTime_Color -= dt;
-    if (m_UpdateInvenLefeTime_Color < 0.0f) {
-        m_UpdateInvenLefeTime_Color = kIdle;
+    if (m_SlotList_Color.TickCountdown(dt)) {
         if (m_FirstColorTabOpen) {
             m_FirstColorTabOpen = false;
-            if (m_UIScrollView_Color != nullptr) m_UIScrollView_Color->SetScrollValue(1.0f);
+            if (m_SlotList_Color.ScrollView() != nullptr) m_SlotList_Color.ScrollView()->SetScrollValue(1.0f);
         }
         if (m_UpdateColorTabFirstTime) {
             m_UpdateColorTabFirstTime = false;
             UpdateColorTabList();
         }
     }
-    TickScrollReset(m_UpdateInvenLefeTime_R, dt, m_UIScrollView_R);
-    TickScrollReset(m_UpdateInvenLefeTime2, dt, m_UIScrollView2);
+    m_SlotList_R.Tick(dt);
+    m_SlotList2.Tick(dt);
     UpdateClocks(dt);
 }
 
@@ -400,8 +375,8 @@ void SelectCharWindow::UpdateClocks(float dt) {
         if (user == nullptr || user->m_AlbaIndex == -1) {
             SetText(m_LeftTimeLabel, "");
         } else {
-            const std::int64_t left = SecondsLeft(user->m_AlbaEndTime);
-            SetText(m_LeftTimeLabel, left <= 0 ? Text(kTextAlbaDone) : LeftTimeText(left));
+            const std::int64_t left = SecondsUntil(user->m_AlbaEndTime);
+            SetText(m_LeftTimeLabel, left <= 0 ? GameText(kTextAlbaDone) : CountdownText(left));
         }
     }
     fUpdateUploadTime -= dt;
@@ -417,29 +392,13 @@ void SelectCharWindow::UpdateClocks(float dt) {
     fUpdateRealTime -= dt;
     if (fUpdateRealTime < 0.0f) {
         fUpdateRealTime = 1.0f;
-        SetText(m_RealTimeLabel, RealTimeText(Main::m_ServerTime));
+        SetText(m_RealTimeLabel, KoreaClockText(Main::m_ServerTime));
     }
 }
 
 void SelectCharWindow::UpdateLockLabel(engine::Label* label, std::int64_t endTime) {
-    const std::int64_t left = SecondsLeft(endTime);
-    SetText(label, left <= 0 ? std::string() : LeftTimeText(left));
-}
-
-std::string SelectCharWindow::LeftTimeText(std::int64_t seconds) {
-    return engine::Format("{0:00}:{1:00}:{2:00}", seconds / 3600, (seconds / 60) % 60, seconds % 60);
-}
-
-std::string SelectCharWindow::RealTimeText(double serverTime) {
-    // The server counts UTC; the clock shows Korean time (UTC + 9 h) on a
-    // 12-hour dial with no AM/PM marker.
-    constexpr std::int64_t kKoreaOffset = 32400;
-    const auto total = static_cast<std::int64_t>(std::floor(serverTime)) + kKoreaOffset;
-    const std::int64_t day = 86400;
-    const std::int64_t inDay = ((total % day) + day) % day;
-    const std::int64_t hour24 = inDay / 3600;
-    const std::int64_t hour12 = hour24 % 12 == 0 ? 12 : hour24 % 12;
-    return engine::Format("{0:00}:{1:00}", hour12, (inDay / 60) % 60);
+    const std::int64_t left = SecondsUntil(endTime);
+    SetText(label, left <= 0 ? std::string() : CountdownText(left));
 }
 
 engine::Step SelectCharWindow::Capture() {
@@ -447,12 +406,12 @@ engine::Step SelectCharWindow::Capture() {
     if (m_CharSlot != nullptr) m_CharSlot->node().localPosition = {0.0f, 100.0f};
     if (m_UIRoot2 != nullptr) m_UIRoot2->scalingStyle = UIRoot::kFlexible;
     co_await engine::WaitForSeconds(kCaptureWaitSeconds);
-    Main::CallOp("CaptureWindow", "CaptureScreen");
+    if (Main::m_CaptureWindow != nullptr) Main::m_CaptureWindow->CaptureScreen();
     co_await engine::WaitForSeconds(kCaptureWaitSeconds);
     if (m_UIRoot != nullptr) m_UIRoot->SetActive(true);
     if (m_CharSlot != nullptr) m_CharSlot->node().localPosition = {0.0f, 158.0f};
     if (m_UIRoot2 != nullptr) m_UIRoot2->scalingStyle = UIRoot::kConstrained;
-    Main::CallOp("CaptureWindow", "OpenWindow");
+    if (Main::m_CaptureWindow != nullptr) Main::m_CaptureWindow->OpenWindow();
     co_await engine::NextFrame{};
 }
 

@@ -10,19 +10,15 @@
 #include <cstdint>
 #include <string>
 
-#include "client/app/ListScrollReset.h"
-#include "client/app/SlotPool.h"
+#include "client/app/PooledList.h"
 #include "client/app/WidgetId.h"
 #include "client/dressroom/DeckInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Step.h"
 
 namespace engine {
-class Grid;
 class Label;
 class Node;
-class Panel;
-class ScrollView;
 }  // namespace engine
 
 namespace stylist {
@@ -130,7 +126,6 @@ class SelectCharWindow : public engine::Component {
 
     static constexpr int kMaxDeckCount = 60;
     static constexpr int kFirstCategoryIndex = 2;  // the tab selected at every opening
-    static constexpr float kIdle = kScrollResetIdle;
     static constexpr float kScrollResetSeconds = 0.1f;
     static constexpr float kColorRefreshSeconds = 1.5f;
     static constexpr float kCaptureWaitSeconds = 0.15f;
@@ -144,33 +139,13 @@ class SelectCharWindow : public engine::Component {
     SubCategoryTable* m_pCurSCA = nullptr;
     DeckInfo m_CurDeckInfo;
 
-    engine::Panel* m_UIScrollViewPanel_R = nullptr;
-    engine::ScrollView* m_UIScrollView_R = nullptr;
-    engine::Grid* m_Grid_R = nullptr;
-    engine::Node* m_SlotPrefab_R = nullptr;
-    SlotPool<ItemTabSlot> m_SlotList_R;
-    float m_UpdateInvenLefeTime_R = kIdle;
-
-    engine::Panel* m_UIScrollViewPanel_L = nullptr;
-    engine::ScrollView* m_UIScrollView_L = nullptr;
-    engine::Grid* m_Grid_L = nullptr;
-    engine::Node* m_SlotPrefab_L = nullptr;
-    SlotPool<ItemTabSlot> m_SlotList_L;
-    float m_UpdateInvenLefeTime_L = kIdle;
-
-    engine::Panel* m_UIScrollViewPanel_Color = nullptr;
-    engine::ScrollView* m_UIScrollView_Color = nullptr;
-    engine::Grid* m_Grid_Color = nullptr;
-    engine::Node* m_SlotPrefab_Color = nullptr;
-    SlotPool<ItemSubTabSlot> m_SlotList_Color;
-    float m_UpdateInvenLefeTime_Color = kIdle;
-
-    engine::Panel* m_UIScrollViewPanel2 = nullptr;
-    engine::ScrollView* m_UIScrollView2 = nullptr;
-    engine::Grid* m_Grid2 = nullptr;
-    engine::Node* m_SlotPrefab2 = nullptr;
-    SlotPool<ItemListSlot> m_SlotList2;
-    float m_UpdateInvenLefeTime2 = kIdle;
+    // The category tabs, the second tab list (never filled), the sub-category
+    // tabs and the item grid. The sub-category list's countdown also runs the
+    // delayed first refresh of the sub-tabs.
+    PooledList<ItemTabSlot> m_SlotList_R;
+    PooledList<ItemTabSlot> m_SlotList_L;
+    PooledList<ItemSubTabSlot> m_SlotList_Color;
+    PooledList<ItemListSlot> m_SlotList2;
 
     std::array<int, DeckInfo::kSlotCount> m_iDefaultIndex{};
     engine::Node* m_UIRoot = nullptr;
@@ -252,10 +227,6 @@ class SelectCharWindow : public engine::Component {
     void RES_adsreward(const std::string& _Result, const std::string& _text);
     void RES_savecostume(const std::string& _Result, const std::string& _text);
     void RES_uploadcontest(const std::string& _Result, const std::string& _text);
-
-    // The four clocks' texts (shared with tests).
-    static std::string LeftTimeText(std::int64_t seconds);
-    static std::string RealTimeText(double serverTime);
 
     void BindOps() override;
     void DeclareFields(engine::FieldBinder& binder) override;

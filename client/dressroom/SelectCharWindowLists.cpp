@@ -1,18 +1,17 @@
 // The dressing room's three pooled lists: category tabs, sub-category tabs
 // and the item grid, with the check marks of the item slots.
 
+#include "base/Log.h"
 #include "client/app/Main.h"
-#include "tables/CategoryTable.h"
-#include "tables/GameTableManager.h"
-#include "tables/ItemTable.h"
-#include "tables/SubCategoryTable.h"
 #include "client/dressroom/ItemListSlot.h"
 #include "client/dressroom/ItemSubTabSlot.h"
 #include "client/dressroom/ItemTabSlot.h"
 #include "client/dressroom/SelectCharWindow.h"
-#include "base/Log.h"
 #include "engine/core/Node.h"
-#include "engine/ui/Grid.h"
+#include "tables/CategoryTable.h"
+#include "tables/GameTableManager.h"
+#include "tables/ItemTable.h"
+#include "tables/SubCategoryTable.h"
 
 namespace stylist {
 
@@ -48,8 +47,7 @@ void SelectCharWindow::UpdateItemTabList_R() {
             if (ItemTabSlot* slot = GetEmptySlot_R()) slot->SetData(cat.get());
         }
     }
-    if (m_Grid_R != nullptr) m_Grid_R->Reposition();
-    m_UpdateInvenLefeTime_R = kScrollResetSeconds;
+    m_SlotList_R.Refilled(kScrollResetSeconds);
 }
 
 void SelectCharWindow::ClickItemTab(CategoryTable* cat) {
@@ -75,8 +73,7 @@ void SelectCharWindow::UpdateColorTabList() {
             }
         }
     }
-    if (m_Grid_Color != nullptr) m_Grid_Color->Reposition();
-    m_UpdateInvenLefeTime_Color = kColorRefreshSeconds;
+    m_SlotList_Color.Refilled(kColorRefreshSeconds);
 }
 
 void SelectCharWindow::ClickSubItemTab(SubCategoryTable* sca) {
@@ -99,8 +96,7 @@ void SelectCharWindow::UpdateItemList() {
             slot->SetData(item.get());
         }
     }
-    if (m_Grid2 != nullptr) m_Grid2->Reposition();
-    m_UpdateInvenLefeTime2 = kScrollResetSeconds;
+    m_SlotList2.Refilled(kScrollResetSeconds);
 }
 
 void SelectCharWindow::UpdateCheckMark(ItemListSlot& slot) {

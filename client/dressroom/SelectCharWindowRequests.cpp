@@ -3,11 +3,10 @@
 
 #include <string>
 
+#include "base/Log.h"
+#include "client/app/AnswerResult.h"
+#include "client/app/GameTexts.h"
 #include "client/app/Main.h"
-#include "client/app/MessageBoxManager.h"
-#include "tables/ErrorList.h"
-#include "tables/GameTableManager.h"
-#include "tables/ItemTable.h"
 #include "client/dressroom/ItemListSlot.h"
 #include "client/dressroom/PreviewWindow.h"
 #include "client/dressroom/SelectCharWindow.h"
@@ -16,30 +15,10 @@
 #include "client/net/PHPServerLayer.h"
 #include "client/net/UserData.h"
 #include "engine/core/Format.h"
-#include "base/Log.h"
+#include "tables/GameTableManager.h"
+#include "tables/ItemTable.h"
 
 namespace stylist {
-namespace {
-
-constexpr const char* kResultOk = "1";
-constexpr const char* kResultEmpty = "0";
-constexpr const char* kResultRefused = "2";
-
-void Queue(GameMessageType type, std::string text) {
-    if (Main::m_MessageBoxManager != nullptr)
-        Main::m_MessageBoxManager->Add_Message(type, std::move(text), -1);
-}
-
-std::string Text(int code) {
-    return Main::m_ErrorList != nullptr ? Main::m_ErrorList->GetErrorText(code) : std::string();
-}
-
-std::string UserId() {
-    return Main::m_UserData != nullptr ? Main::m_UserData->m_ID : std::string();
-}
-
-}  // namespace
-
 engine::Step SelectCharWindow::REQ_buyitem() {
     if (Main::m_PHPServerLayer == nullptr) co_return;
     if (m_pBuyItemTable == nullptr) {
@@ -50,7 +29,7 @@ engine::Step SelectCharWindow::REQ_buyitem() {
     co_await engine::WaitUntil([] { return !Main::m_PHPServerLayer->isSending(); });
     const int index = m_pBuyItemTable->index;
     protocol::Record fields;
-    fields.Set("UserID", UserId());
+    fields.Set("UserID", SignedInUserId());
     fields.Set("BuyItemIndex", std::to_string(index));
     co_await Main::m_PHPServerLayer->Request("buyitem", std::move(fields));
 }
@@ -58,7 +37,7 @@ engine::Step SelectCharWindow::REQ_buyitem() {
 engine::Step SelectCharWindow::REQ_adsreward() {
     if (Main::m_PHPServerLayer == nullptr) co_return;
     protocol::Record fields;
-    fields.Set("UserID", UserId());
+    fields.Set("UserID", SignedInUserId());
     co_await Main::m_PHPServerLayer->Request("adsreward", std::move(fields));
 }
 
@@ -66,7 +45,7 @@ engine::Step SelectCharWindow::REQ_savecostume() {
     if (Main::m_PHPServerLayer == nullptr) co_return;
     co_await engine::WaitUntil([] { return !Main::m_PHPServerLayer->isSending(); });
     protocol::Record fields;
-    fields.Set("UserID", UserId());
+    fields.Set("UserID", SignedInUserId());
     fields.Set("CostumeIndex", GetCurDeckString());
     co_await Main::m_PHPServerLayer->Request("savecostume", std::move(fields));
 }
@@ -75,18 +54,14 @@ engine::Step SelectCharWindow::REQ_uploadcontest() {
     if (Main::m_PHPServerLayer == nullptr) co_return;
     co_await engine::WaitUntil([] { return !Main::m_PHPServerLayer->isSending(); });
     protocol::Record fields;
-    fields.Set("UserID", UserId());
+    fields.Set("UserID", SignedInUserId());
     fields.Set("UserNickName", Main::m_UserData != nullptr ? Main::m_UserData->m_NickName : std::string());
     fields.Set("CostumeIndex", GetCurDeckString());
     co_await Main::m_PHPServerLayer->Request("uploadcontest", std::move(fields));
 }
 
 void SelectCharWindow::RES_buyitem(const std::string& _Result, const std::string& _text) {
-    if (_Result == kResultEmpty) {
-        Queue(GameMessageType::NorMessage, "");
-        return;
-    }
-    if (_Result != kResultOk) return;
+    if (!AcceptAnswer(_Result)) return;
     AnswerRecord::ForEach("buyitem", _text, [](AnswerRecord& record) {
         const int index = record.Int(0);
         const std::int64_t jewels = record.Int64(1);
@@ -113,26 +88,18 @@ void SelectCharWindow::RES_buyitem(const std::string& _Result, const std::string
 }
 
 void SelectCharWindow::RES_adsreward(const std::string& _Result, const std::string& _text) {
-    if (_Result == kResultEmpty) {
-        Queue(GameMessageType::NorMessage, "");
-        return;
-    }
-    if (_Result != kResultOk) return;
+    if (!AcceptAnswer(_Result)) return;
     AnswerRecord::ForEach("adsreward", _text, [](AnswerRecord& record) {
         const int paid = record.Int(0);
         const std::int64_t jewels = record.Int64(1);
         if (!record.Ok()) return;
         if (Main::m_UserData != nullptr) Main::m_UserData->SetJewel(jewels);
-        Queue(GameMessageType::NorMessage, engine::Format(Text(kTextAdsPaid), paid));
+        QueueMessage(engine::Format(GameText(kTextAdsPaid), paid));
     });
 }
 
 void SelectCharWindow::RES_savecostume(const std::string& _Result, const std::string& _text) {
-    if (_Result == kResultEmpty) {
-        Queue(GameMessageType::NorMessage, "");
-        return;
-    }
-    if (_Result != kResultOk) return;
+    if (!AcceptAnswer(_Result)) return;
     AnswerRecord::ForEach("savecostume", _text, [](AnswerRecord& record) {
         DeckInfo deck;
         deck.m_id = record.Int(1);
@@ -141,30 +108,30 @@ void SelectCharWindow::RES_savecostume(const std::string& _Result, const std::st
         std::vector<int> slots;
         if (!GameTableManager::DotSplit(slots, costume)) {
             base::LogWarning("savecostume: costume ", deck.m_id,
-                               " is not a list of integers; record skipped");
+                             " is not a list of integers; record skipped");
             return;
         }
         deck.m_CostumeIndex = std::move(slots);
         if (Main::m_UserData != nullptr) Main::m_UserData->m_DeckList.push_back(std::move(deck));
-        Queue(GameMessageType::NorMessage, Text(kTextSaved));
+        QueueMessage(GameText(kTextSaved));
     });
 }
 
 void SelectCharWindow::RES_uploadcontest(const std::string& _Result, const std::string& _text) {
-    if (_Result == kResultEmpty) {
-        Queue(GameMessageType::NorMessage, "");
+    if (IsResultRefused(_Result)) {
+        QueueMessage("");
         return;
     }
-    if (_Result == kResultRefused) {
-        Queue(GameMessageType::NorMessage, Text(kTextUploadRefused));
+    if (_Result == kResultNothing) {
+        QueueMessage(GameText(kTextUploadRefused));
         return;
     }
-    if (_Result != kResultOk) return;
+    if (!IsResultOk(_Result)) return;
     AnswerRecord::ForEach("uploadcontest", _text, [](AnswerRecord& record) {
         const int lockEnd = record.Int(2);
         if (!record.Ok()) return;
         if (Main::m_UserData != nullptr) Main::m_UserData->m_UploadLockEndTime = lockEnd;
-        Queue(GameMessageType::NorMessage, Text(kTextUploaded));
+        QueueMessage(GameText(kTextUploaded));
     });
 }
 

@@ -1,21 +1,22 @@
 #include "client/jobs/AlbaPopUpWindow.h"
 
+#include "base/Log.h"
 #include "client/app/GUI_IDManager.h"
+#include "client/app/GameClock.h"
 #include "client/app/Main.h"
-#include "tables/AlbaTable.h"
-#include "tables/GameTableManager.h"
 #include "client/dressroom/CharPartLibrary.h"
 #include "client/jobs/AlbaTime.h"
 #include "client/net/UserData.h"
 #include "engine/core/App.h"
 #include "engine/core/Format.h"
-#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
+#include "tables/AlbaTable.h"
+#include "tables/GameTableManager.h"
 
 namespace stylist {
 namespace {
@@ -133,13 +134,13 @@ void AlbaPopUpWindow::UpdateCountdown(float dt) {
 
 void AlbaPopUpWindow::RefreshCountdown() {
     const std::int64_t endTime = Main::m_UserData != nullptr ? Main::m_UserData->m_AlbaEndTime : 0;
-    const int remaining = AlbaSecondsLeft(endTime);
+    const int remaining = SecondsUntil(endTime);
     if (remaining <= 0) {
         if (m_EndAlbaBtnObj != nullptr) m_EndAlbaBtnObj->SetActive(true);
         return;
     }
     if (m_EndAlbaBtnObj != nullptr) m_EndAlbaBtnObj->SetActive(false);
-    SetText(m_AlbaLeftTimeLabel, AlbaLeftTimeText(remaining));
+    SetText(m_AlbaLeftTimeLabel, CountdownText(remaining));
 }
 
 void AlbaPopUpWindow::Update() {

@@ -1,9 +1,8 @@
 #include "client/jobs/AlbaSlot.h"
 
+#include "client/app/GameClock.h"
+#include "client/app/GameTexts.h"
 #include "client/app/Main.h"
-#include "client/app/MessageBoxManager.h"
-#include "tables/AlbaTable.h"
-#include "tables/GameTableManager.h"
 #include "client/dressroom/ItemListSlot.h"
 #include "client/jobs/AlbaTime.h"
 #include "client/jobs/AlbaWindow.h"
@@ -14,6 +13,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/Sprite.h"
+#include "tables/AlbaTable.h"
+#include "tables/GameTableManager.h"
 
 namespace stylist {
 namespace {
@@ -72,14 +73,14 @@ void AlbaSlot::SetData(AlbaTable* job) {
     Show(m_LockObj, false);
     const std::int64_t points = Main::m_UserData != nullptr ? Main::m_UserData->m_Point : 0;
     if (points < static_cast<std::int64_t>(alba.m_OpenPoint)) {
-        SetText(m_NeedPointLabel, engine::Format(AlbaText(kTextLocked), alba.m_OpenPoint));
+        SetText(m_NeedPointLabel, engine::Format(GameText(kTextLocked), alba.m_OpenPoint));
         Show(m_LockObj, true);
     }
 
     const int running = RunningJob();
     Show(m_BtnRoot, running == -1 || running == alba.m_Index);
     if (running == -1) {
-        SetText(m_StateLabel, AlbaText(kTextIdle));
+        SetText(m_StateLabel, GameText(kTextIdle));
         Show(m_AlbaStartRoot, true);
         Show(m_AlbaEndRoot, false);
     } else {
@@ -122,7 +123,7 @@ bool AlbaSlot::ShowsRunningJob() const {
 }
 
 void AlbaSlot::RefreshCountdown() {
-    const int remaining = AlbaSecondsLeft(Main::m_UserData->m_AlbaEndTime);
+    const int remaining = SecondsUntil(Main::m_UserData->m_AlbaEndTime);
     const bool visible = Main::m_AlbaWindow != nullptr && Main::m_AlbaWindow->m_isVisible;
     if (!visible) return;
     if (remaining <= 0) {
@@ -131,7 +132,7 @@ void AlbaSlot::RefreshCountdown() {
     } else {
         Show(m_AlbaStartRoot, true);
         Show(m_AlbaEndRoot, false);
-        SetText(m_StateLabel, AlbaLeftTimeText(remaining));
+        SetText(m_StateLabel, CountdownText(remaining));
     }
 }
 
@@ -143,9 +144,7 @@ void AlbaSlot::Update() {
 void AlbaSlot::ClickStartAlba() {
     if (Main::m_UserData == nullptr || m_pALB == nullptr) return;
     if (Main::m_UserData->m_TodayAlbaCnt > kDailyLimit - 1) {
-        if (Main::m_MessageBoxManager != nullptr)
-            Main::m_MessageBoxManager->Add_Message(GameMessageType::NorMessage, AlbaText(kTextDailyLimit),
-                                                   -1);
+        QueueMessage(GameText(kTextDailyLimit));
         return;
     }
     if (Main::m_UserData->m_AlbaIndex == -1 && Main::m_AlbaWindow != nullptr)
@@ -157,9 +156,7 @@ void AlbaSlot::ClickRewardx1() {
 }
 
 void AlbaSlot::ClickRewardx3() {
-    if (Main::m_MessageBoxManager == nullptr) return;
-    Main::m_MessageBoxManager->Add_Message(GameMessageType::AlbaAdsX2Reward,
-                                           engine::Format(AlbaText(kTextVideoAsk), m_AdsReward), -1);
+    QueueMessage(GameMessageType::AlbaAdsX2Reward, engine::Format(GameText(kTextVideoAsk), m_AdsReward));
 }
 
 }  // namespace stylist

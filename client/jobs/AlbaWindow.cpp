@@ -1,47 +1,38 @@
 #include "client/jobs/AlbaWindow.h"
 
+#include "base/Log.h"
 #include "client/ads/VideoRewardAds.h"
+#include "client/app/AnswerResult.h"
 #include "client/app/GUI_IDManager.h"
+#include "client/app/GameTexts.h"
 #include "client/app/Main.h"
-#include "client/app/MessageBoxManager.h"
-#include "tables/AlbaTable.h"
-#include "tables/GameTableManager.h"
-#include "tables/ItemTable.h"
 #include "client/dressroom/SelectCharWindow.h"
 #include "client/jobs/AlbaSlot.h"
-#include "client/jobs/AlbaTime.h"
 #include "client/net/AnswerRecord.h"
 #include "client/net/PHPServerLayer.h"
 #include "client/net/UserData.h"
 #include "engine/core/Format.h"
-#include "base/Log.h"
 #include "engine/core/Node.h"
-#include "engine/ui/Grid.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/Panel.h"
-#include "engine/ui/ScrollView.h"
+#include "tables/AlbaTable.h"
+#include "tables/GameTableManager.h"
+#include "tables/ItemTable.h"
 
 namespace stylist {
 namespace {
 
-void Message(const std::string& text, int item = -1) {
-    if (Main::m_MessageBoxManager != nullptr)
-        Main::m_MessageBoxManager->Add_Message(GameMessageType::NorMessage, text, item);
-}
-
 // Plain functions: GCC 12 rejects a braced record inside a coroutine body.
 engine::Step SendStartAlba(int albaIndex) {
-    const std::string user = Main::m_UserData != nullptr ? Main::m_UserData->m_ID : std::string();
     return Main::m_PHPServerLayer->Request(
-        "startalba", protocol::Record{{"UserID", user}, {"AlbaIndex", std::to_string(albaIndex)}});
+        "startalba",
+        protocol::Record{{"UserID", SignedInUserId()}, {"AlbaIndex", std::to_string(albaIndex)}});
 }
 
 engine::Step SendEndAlba(bool x2) {
-    const std::string user = Main::m_UserData != nullptr ? Main::m_UserData->m_ID : std::string();
     const int running = Main::m_UserData != nullptr ? Main::m_UserData->m_AlbaIndex : -1;
-    return Main::m_PHPServerLayer->Request(
-        "endalba",
-        protocol::Record{{"UserID", user}, {"AlbaIndex", std::to_string(running)}, {"x2", x2 ? "1" : "0"}});
+    return Main::m_PHPServerLayer->Request("endalba", protocol::Record{{"UserID", SignedInUserId()},
+                                                                       {"AlbaIndex", std::to_string(running)},
+                                                                       {"x2", x2 ? "1" : "0"}});
 }
 
 }  // namespace
@@ -58,12 +49,7 @@ void AlbaWindow::InitGUI() {
     m_InitGUI = true;
     using M = GUI_IDManager;
     m_MainPanel = M::FindInID<engine::Node>(kMainPanelId);
-    m_UIScrollViewPanel = M::FindInID<engine::Panel>(kScrollId);
-    m_UIScrollView = M::FindInID<engine::ScrollView>(kScrollId);
-    m_Grid = M::FindInID<engine::Grid>(kGridId);
-    m_SlotPrefab = M::FindInID<engine::Node>(kPrefabId);
-    if (m_SlotPrefab != nullptr) m_SlotPrefab->SetActive(false);
-    m_SlotList.Bind(m_SlotPrefab, m_Grid, "jobs");
+    m_SlotList.Bind(ListIds{kScrollId, kGridId, kPrefabId}, "jobs");
     m_AlbaCntLabel = M::FindInID<engine::Label>(kAlbaCntLabelId);
     M::SetButtonEvent(kCloseBtnId, this, "CloseWindow");
 
@@ -116,7 +102,7 @@ void AlbaWindow::UpdateItemList() {
             slot->SetData(job.get());
         }
     }
-    if (m_Grid != nullptr) m_Grid->Reposition();
+    m_SlotList.Reposition();
 }
 
 engine::Step AlbaWindow::REQ_startalba(int AlbaIndex) {
@@ -130,11 +116,7 @@ engine::Step AlbaWindow::REQ_endalba(bool x2) {
 }
 
 void AlbaWindow::RES_startalba(const std::string& _Result, const std::string& _text) {
-    if (_Result == "0") {
-        Message("");
-        return;
-    }
-    if (_Result != "1") return;
+    if (!AcceptAnswer(_Result)) return;
     AnswerRecord::ForEach("startalba", _text, [](AnswerRecord& record) {
         const int index = record.Int(1);
         const int endTime = record.Int(2);
@@ -148,11 +130,7 @@ void AlbaWindow::RES_startalba(const std::string& _Result, const std::string& _t
 }
 
 void AlbaWindow::RES_endalba(const std::string& _Result, const std::string& _text) {
-    if (_Result == "0") {
-        Message("");
-        return;
-    }
-    if (_Result != "1") return;
+    if (!AcceptAnswer(_Result)) return;
     AnswerRecord::ForEach("endalba", _text, [this](AnswerRecord& record) {
         const int job = record.Int(1);
         const int count = record.Int(2);
@@ -174,7 +152,7 @@ void AlbaWindow::RES_endalba(const std::string& _Result, const std::string& _tex
                                      : nullptr;
             if (granted != nullptr) granted->m_isBuy = 1;
             if (Main::m_SelectCharWindow != nullptr) Main::m_SelectCharWindow->UpdateItemList();
-            Message(AlbaText(kTextItemGranted), item);
+            QueueMessage(GameText(kTextItemGranted), item);
         }
         if (Main::m_UserData != nullptr) {
             Main::m_UserData->m_AlbaIndex = -1;
@@ -182,7 +160,7 @@ void AlbaWindow::RES_endalba(const std::string& _Result, const std::string& _tex
         }
         CloseWindow();
         OpenWindow();
-        Message(engine::Format(AlbaText(kTextPaid), paid));
+        QueueMessage(engine::Format(GameText(kTextPaid), paid));
     });
 }
 

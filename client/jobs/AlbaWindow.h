@@ -5,17 +5,14 @@
 #include <array>
 #include <string>
 
-#include "client/app/SlotPool.h"
+#include "client/app/PooledList.h"
 #include "client/app/WidgetId.h"
 #include "engine/core/Component.h"
 #include "engine/core/Step.h"
 
 namespace engine {
-class Grid;
 class Label;
 class Node;
-class Panel;
-class ScrollView;
 }  // namespace engine
 
 namespace stylist {
@@ -46,11 +43,7 @@ class AlbaWindow : public engine::Component {
 
     bool m_isVisible = false;
     engine::Node* m_MainPanel = nullptr;
-    engine::ScrollView* m_UIScrollView = nullptr;
-    engine::Panel* m_UIScrollViewPanel = nullptr;
-    engine::Grid* m_Grid = nullptr;
-    engine::Node* m_SlotPrefab = nullptr;
-    SlotPool<AlbaSlot> m_SlotList;
+    PooledList<AlbaSlot> m_SlotList;
     engine::Label* m_AlbaCntLabel = nullptr;
     bool m_InitGUI = false;
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "client/app/GameTexts.h"
 #include "client/app/Main.h"
-#include "tables/ErrorList.h"
 #include "client/mail/MailBoxData.h"
 #include "client/mail/MailBoxWindow.h"
 #include "engine/core/Format.h"
@@ -12,10 +12,6 @@
 
 namespace stylist {
 namespace {
-
-std::string Text(int code) {
-    return Main::m_ErrorList != nullptr ? Main::m_ErrorList->GetErrorText(code) : std::string();
-}
 
 void Show(engine::Label* label, const std::string& text) {
     if (label != nullptr) label->SetText(text);
@@ -46,17 +42,17 @@ void MailBoxListSlot::UpdateWindow() {
     const MailBoxData& mail = *m_pMailBoxData;
     const std::string& kind = mail.m_MailType;
     if (kind == MailBoxData::kContestReward) {
-        Show(m_TitleLabel, Text(kTextContestRewardTitle));
+        Show(m_TitleLabel, GameText(kTextContestRewardTitle));
         Show(m_MessageLabel, mail.m_From);
     } else if (kind == MailBoxData::kVoteReward) {
-        Show(m_TitleLabel, Text(kTextVoteRewardTitle));
-        Show(m_MessageLabel, engine::Format(Text(kTextVoteRewardMessage), mail.m_From));
+        Show(m_TitleLabel, GameText(kTextVoteRewardTitle));
+        Show(m_MessageLabel, engine::Format(GameText(kTextVoteRewardMessage), mail.m_From));
     } else if (kind == MailBoxData::kRecomReward) {
-        Show(m_TitleLabel, Text(kTextRecomRewardTitle));
-        Show(m_MessageLabel, engine::Format(Text(kTextRecomRewardMessage), mail.m_From));
+        Show(m_TitleLabel, GameText(kTextRecomRewardTitle));
+        Show(m_MessageLabel, engine::Format(GameText(kTextRecomRewardMessage), mail.m_From));
     } else if (kind == MailBoxData::kRecomFriend) {
-        Show(m_TitleLabel, Text(kTextRecomFriendTitle));
-        Show(m_MessageLabel, engine::Format(Text(kTextRecomFriendMessage), mail.m_From));
+        Show(m_TitleLabel, GameText(kTextRecomFriendTitle));
+        Show(m_MessageLabel, engine::Format(GameText(kTextRecomFriendMessage), mail.m_From));
     } else {
         // Plain letters and kinds without texts of their own: the sender and
         // the letter, so that a reused line never keeps another mail's words.

@@ -2,32 +2,23 @@
 
 #include <string_view>
 
-#include "client/app/ListScrollReset.h"
+#include "base/Log.h"
+#include "client/app/AnswerResult.h"
+#include "client/app/GameTexts.h"
 #include "client/app/Main.h"
-#include "client/app/MessageBoxManager.h"
 #include "client/mail/MailBoxListSlot.h"
 #include "client/net/AnswerRecord.h"
 #include "client/net/PHPServerLayer.h"
 #include "client/net/UserData.h"
 #include "engine/core/Format.h"
-#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
-#include "engine/ui/Grid.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/ScrollBar.h"
 #include "engine/ui/ScrollView.h"
 
 namespace stylist {
-namespace {
-
-void QueueEmptyMessage() {
-    if (Main::m_MessageBoxManager != nullptr)
-        Main::m_MessageBoxManager->Add_Message(GameMessageType::NorMessage, "");
-}
-
-}  // namespace
 
 void MailBoxWindow::BindOps() {
     ops.On("OpenWindow", [this] { OpenWindow(); });
@@ -42,11 +33,7 @@ void MailBoxWindow::BindOps() {
 void MailBoxWindow::DeclareFields(engine::FieldBinder& binder) {
     binder.Field("m_MainPanel", m_MainPanel);
     binder.Value("m_isVisible", m_isVisible);
-    binder.Field("m_UIScrollViewPanel", m_UIScrollViewPanel);
-    binder.Field("m_UIScrollView", m_UIScrollView);
-    binder.Field("m_Grid", m_Grid);
-    binder.Field("m_SlotPrefab", m_SlotPrefab);
-    binder.Value("m_UpdateInvenLefeTime", m_UpdateInvenLefeTime);
+    m_SlotList.DeclareFields(binder, "m_UIScrollViewPanel", "m_UIScrollView", "m_Grid", "m_SlotPrefab");
     binder.Field("m_LobbyNoticeCntLabelRoot", m_LobbyNoticeCntLabelRoot);
     binder.Field("m_LobbyNoticeCntLabel", m_LobbyNoticeCntLabel);
     binder.Field("m_EmptyHint", m_EmptyHint);
@@ -68,13 +55,9 @@ void MailBoxWindow::ConnectAnswers() {
                           [this](const std::string& r, const std::string& t) { RES_GetMailBoxReward(r, t); });
 }
 
-std::string MailBoxWindow::UserID() const {
-    return Main::m_UserData != nullptr ? Main::m_UserData->m_ID : std::string();
-}
-
 void MailBoxWindow::OpenWindow() {
     if (m_isVisible) return;
-    if (m_SlotPrefab != nullptr) m_SlotPrefab->SetActive(false);
+    m_SlotList.Bound("mailbox");
     if (m_MainPanel != nullptr) m_MainPanel->SetActive(true);
     m_isVisible = true;
     StartStep(REQ_GetMailList());
@@ -136,9 +119,9 @@ void MailBoxWindow::ClearList() {
 }
 
 MailBoxListSlot* MailBoxWindow::GetEmptySlot() {
-    // Bound here rather than at start: the list can be filled while the
-    // window has never been shown.
-    m_SlotList.Bind(m_SlotPrefab, m_Grid, "mailbox");
+    // The layout sets the list's objects; the list is named here rather than
+    // at start, as it can be filled while the window has never been shown.
+    m_SlotList.Bound("mailbox");
     return m_SlotList.Get();
 }
 
@@ -152,8 +135,7 @@ void MailBoxWindow::UpdateWindow() {
         slot->UpdateWindow();
     }
     if (m_EmptyHint != nullptr) m_EmptyHint->SetActive(m_MailList.empty());
-    if (m_Grid != nullptr) m_Grid->Reposition();
-    m_UpdateInvenLefeTime = kScrollResetSeconds;
+    m_SlotList.Refilled(kScrollResetSeconds);
     UpdateMailCnt();
 }
 
@@ -170,35 +152,32 @@ void MailBoxWindow::UpdateMailCnt() {
 void MailBoxWindow::Update() {
     const engine::Time* time = GetTime();
     // This list also nudges its panel and bar, below, so the view is handled here.
-    if (!TickScrollReset(m_UpdateInvenLefeTime, time != nullptr ? time->deltaTime : 0.0f, nullptr)) return;
+    if (!m_SlotList.TickCountdown(time != nullptr ? time->deltaTime : 0.0f)) return;
     // Nudges the list's panel and bar so that both redraw against the
     // refilled content, then leaves the list at its top.
-    if (m_UIScrollViewPanel != nullptr) {
-        m_UIScrollViewPanel->SetAlpha(0.999f);
-        m_UIScrollViewPanel->SetAlpha(1.0f);
+    if (engine::Panel* panel = m_SlotList.ScrollViewPanel()) {
+        panel->SetAlpha(0.999f);
+        panel->SetAlpha(1.0f);
     }
-    if (m_UIScrollView == nullptr) return;
-    engine::ScrollBar* bar = m_UIScrollView->m_VerticalBar;
+    engine::ScrollView* view = m_SlotList.ScrollView();
+    if (view == nullptr) return;
+    engine::ScrollBar* bar = view->m_VerticalBar;
     if (bar != nullptr) {
         bar->SetValue(0.01f);
         bar->SetValue(0.0f);
     }
-    m_UIScrollView->UpdateScrollbars();
+    view->UpdateScrollbars();
     if (bar != nullptr) bar->SetValue(0.0f);
 }
 
 engine::Step MailBoxWindow::REQ_GetMailList() {
     ConnectAnswers();
     if (Main::m_PHPServerLayer == nullptr) return {};
-    return Main::m_PHPServerLayer->Request("getmaillist", protocol::Record{{"UserID", UserID()}});
+    return Main::m_PHPServerLayer->Request("getmaillist", protocol::Record{{"UserID", SignedInUserId()}});
 }
 
 void MailBoxWindow::RES_GetMailList(const std::string& _Result, const std::string& _text) {
-    if (_Result == "0") {
-        QueueEmptyMessage();
-        return;
-    }
-    if (_Result != "1") return;
+    if (!AcceptAnswer(_Result)) return;
     ForgetMail(nullptr);
     m_MailList.clear();
     AnswerRecord::ForEach("getmaillist", _text, [this](AnswerRecord& record) {
@@ -223,15 +202,11 @@ engine::Step MailBoxWindow::REQ_GetMailBoxReward(const std::string& strMailUniqu
     if (Main::m_PHPServerLayer == nullptr) return {};
     return Main::m_PHPServerLayer->Request(
         "getmailboxreward",
-        protocol::Record{{"UserID", UserID()}, {"MailUniqueIndexArray", strMailUniqueIndexArray}});
+        protocol::Record{{"UserID", SignedInUserId()}, {"MailUniqueIndexArray", strMailUniqueIndexArray}});
 }
 
 void MailBoxWindow::RES_GetMailBoxReward(const std::string& _Result, const std::string& _text) {
-    if (_Result == "0") {
-        QueueEmptyMessage();
-        return;
-    }
-    if (_Result != "1") return;
+    if (!AcceptAnswer(_Result)) return;
     AnswerRecord::ForEach("getmailboxreward", _text, [this](AnswerRecord& record) {
         // Read as 64 bits: a total past the 32-bit range must not cost the
         // player the list update of mails the server has already paid.

@@ -8,19 +8,15 @@
 #include <list>
 #include <string>
 
-#include "client/app/ListScrollReset.h"
-#include "client/app/SlotPool.h"
+#include "client/app/PooledList.h"
 #include "client/app/WidgetId.h"
 #include "client/mail/MailBoxData.h"
 #include "engine/core/Component.h"
 #include "engine/core/Step.h"
 
 namespace engine {
-class Grid;
 class Label;
 class Node;
-class Panel;
-class ScrollView;
 }  // namespace engine
 
 namespace stylist {
@@ -46,19 +42,14 @@ class MailBoxWindow : public engine::Component {
         {kNoticeLabelId, "label"},
     }};
 
-    static constexpr float kIdle = kScrollResetIdle;
     static constexpr float kScrollResetSeconds = 0.1f;
 
     engine::Node* m_MainPanel = nullptr;
     bool m_isVisible = false;
-    engine::Panel* m_UIScrollViewPanel = nullptr;
-    engine::ScrollView* m_UIScrollView = nullptr;
-    engine::Grid* m_Grid = nullptr;
-    engine::Node* m_SlotPrefab = nullptr;
-    SlotPool<MailBoxListSlot> m_SlotList;
+    // Its panel, scroll view, grid and line template are set with the layout.
+    PooledList<MailBoxListSlot> m_SlotList;
     // A list, so that a line's reference stays good while other mails leave.
     std::list<MailBoxData> m_MailList;
-    float m_UpdateInvenLefeTime = kIdle;
     engine::Node* m_LobbyNoticeCntLabelRoot = nullptr;
     engine::Label* m_LobbyNoticeCntLabel = nullptr;
     // Set with the layout: the hint behind an empty list.
@@ -90,7 +81,6 @@ class MailBoxWindow : public engine::Component {
     void ConnectAnswers();
     // Lines showing `mail` (every line when null) forget it before it goes.
     void ForgetMail(const MailBoxData* mail);
-    std::string UserID() const;
 
     bool m_AnswersConnected = false;
 };

@@ -2,23 +2,26 @@
 
 #include <chrono>
 #include <memory>
+#include <utility>
 
+#include "base/Log.h"
+#include "client/app/AnswerResult.h"
 #include "client/app/ClientSettings.h"
 #include "client/app/GUI_IDManager.h"
+#include "client/app/GameTexts.h"
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
 #include "client/app/Stage.h"
-#include "tables/ErrorList.h"
 #include "client/net/AnswerRecord.h"
 #include "client/net/CommandTable.h"
 #include "client/net/GoldPanel.h"
 #include "client/net/UserData.h"
 #include "engine/core/App.h"
-#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
 #include "protocol/Answer.h"
 #include "protocol/RequestEnvelope.h"
+#include "tables/ErrorList.h"
 
 namespace stylist {
 namespace {
@@ -86,8 +89,7 @@ void PHPServerLayer::ReadSettings() {
     std::string error;
     if (!m_AES.SetKey(tempkey, &error)) {
         // The reason names the length only, never the key.
-        base::LogWarning("server link: the cipher_key setting is unusable (", error,
-                           "); requests will fail");
+        base::LogWarning("server link: the cipher_key setting is unusable (", error, "); requests will fail");
     }
 }
 
@@ -142,7 +144,7 @@ engine::Step PHPServerLayer::Request(std::string command, protocol::Record field
     engine::Http* http = LinkHttp();
     if (url.empty() || !m_AES.HasKey() || http == nullptr) {
         base::LogWarning("server link: \"", command,
-                           "\" not sent: the link has no address, key or HTTP client");
+                         "\" not sent: the link has no address, key or HTTP client");
         ++m_FailedExchanges;
         QueueNetworkError();
         co_return;
@@ -211,7 +213,7 @@ std::string PHPServerLayer::ParseDownloadData() {
     const std::optional<std::string> line = m_AES.Decrypt(www.result.body);
     if (!line) {
         base::LogWarning("server link: the answer (HTTP status ", www.result.status, ", ",
-                           www.result.body.size(), " bytes) could not be deciphered");
+                         www.result.body.size(), " bytes) could not be deciphered");
         ++m_FailedExchanges;
         QueueNetworkError();
         return {};
@@ -255,15 +257,14 @@ void PHPServerLayer::Dispatch(const std::string& command, const std::string& res
 }
 
 void PHPServerLayer::QueueNetworkError() {
-    std::string text = Main::m_ErrorList != nullptr ? Main::m_ErrorList->GetErrorText(kNetworkErrorCode) : "";
+    std::string text = GameText(kNetworkErrorCode);
     if (text.empty()) {
         // The text table loads with the first sign-in; before it the words come from here.
         const bool english =
             Main::m_UserData != nullptr && Main::m_UserData->m_SelectedLanguageIndex == UserData::kEnglish;
         text = english ? kNetworkErrorEng : kNetworkErrorKor;
     }
-    if (Main::m_MessageBoxManager != nullptr)
-        Main::m_MessageBoxManager->Add_Message(GameMessageType::NorMessage, text, -1);
+    QueueMessage(std::move(text));
 }
 
 std::string PHPServerLayer::RES_ReportHack(const std::string& _Result, const std::string& /*_text*/) {
@@ -285,7 +286,7 @@ engine::Step PHPServerLayer::REQ_Login() {
 }
 
 std::string PHPServerLayer::RES_Login(const std::string& _Result, const std::string& _text) {
-    if (_Result != "1") return _Result;
+    if (!IsResultOk(_Result)) return _Result;
     UserData* user = Main::m_UserData;
     if (user == nullptr) {
         base::LogError("server link: sign-in answer without user data");
@@ -339,9 +340,7 @@ std::string PHPServerLayer::RES_Login(const std::string& _Result, const std::str
         if (Main::m_Stage != nullptr) Main::m_Stage->SetState(GAMEROOMSTATE::TITLE);
 
         if (version > kAppVersion) {
-            if (Main::m_MessageBoxManager != nullptr) {
-                Main::m_MessageBoxManager->Add_Message(GameMessageType::UpdateApp, kUpdateText, -1);
-            }
+            QueueMessage(GameMessageType::UpdateApp, kUpdateText);
         } else {
             user->StartStep(user->REQ_getcharinfo());
         }

@@ -1,15 +1,15 @@
 #include "client/net/UserData.h"
 
+#include "base/Log.h"
+#include "client/app/AnswerResult.h"
 #include "client/app/Main.h"
-#include "client/app/MessageBoxManager.h"
-#include "tables/GameTableManager.h"
 #include "client/net/AnswerRecord.h"
 #include "client/net/GoldPanel.h"
 #include "client/net/PHPServerLayer.h"
 #include "engine/core/App.h"
 #include "engine/core/Format.h"
-#include "base/Log.h"
 #include "engine/ui/Label.h"
+#include "tables/GameTableManager.h"
 
 namespace stylist {
 namespace {
@@ -39,7 +39,7 @@ void LoadStateList(std::string_view what, std::string_view list, Slots& slots, S
     }
     if (entries != slots.size()) {
         base::LogDebug(what, ": ", entries, " entries for ", slots.size(),
-                         " table slots; only the slots both cover are set");
+                       " table slots; only the slots both cover are set");
     }
     if (badEntry) base::LogDebug(what, ": entries that are not numbers left their slots unchanged");
 }
@@ -108,12 +108,7 @@ engine::Step UserData::REQ_getcharinfo() {
 }
 
 std::string UserData::RES_getcharinfo(const std::string& _Result, const std::string& _text) {
-    if (_Result == "0") {
-        if (Main::m_MessageBoxManager != nullptr)
-            Main::m_MessageBoxManager->Add_Message(GameMessageType::NorMessage, "", -1);
-        return _Result;
-    }
-    if (_Result != "1") return _Result;
+    if (!AcceptAnswer(_Result)) return _Result;
     AnswerRecord::ForEach("getcharinfo", _text, [this](AnswerRecord& record) {
         const int id = record.Int(0);
         const std::string costume = record.Text(1);
@@ -122,7 +117,7 @@ std::string UserData::RES_getcharinfo(const std::string& _Result, const std::str
         deck.m_id = id;
         if (!DotSplit(deck.m_CostumeIndex, costume)) {
             base::LogDebug("answer \"getcharinfo\": record skipped, the costume of ", id,
-                             " is not a number list");
+                           " is not a number list");
             return;
         }
         m_DeckList.push_back(std::move(deck));

@@ -11,6 +11,8 @@
 #include "client/app/Main.h"
 #include "client/app/SFXManager.h"
 #include "client/app/Stage.h"
+#include "client/profile/FriendCodeWindow.h"
+#include "client/profile/NameChangeWindow.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Toggle.h"
 
@@ -78,12 +80,13 @@ void PauseWindow::ClickBgm() {
     SaveOptionState();
 }
 
+// Without the window in the scene the press does nothing.
 void PauseWindow::ClickChangeName() {
-    Main::CallOp("NameChangeWindow", "OpenWindow");
+    if (Main::m_NameChangeWindow != nullptr) Main::m_NameChangeWindow->OpenWindow();
 }
 
 void PauseWindow::ClickRecomFriend() {
-    Main::CallOp("FriendCodeWindow", "OpenWindow");
+    if (Main::m_FriendCodeWindow != nullptr) Main::m_FriendCodeWindow->OpenWindow();
 }
 
 void PauseWindow::ClickContinue() {

@@ -1,10 +1,8 @@
 #include "client/profile/FriendCodeWindow.h"
 
-#include <utility>
-
+#include "client/app/AnswerResult.h"
+#include "client/app/GameTexts.h"
 #include "client/app/Main.h"
-#include "client/app/MessageBoxManager.h"
-#include "tables/ErrorList.h"
 #include "client/net/AnswerRecord.h"
 #include "client/net/PHPServerLayer.h"
 #include "client/net/UserData.h"
@@ -14,18 +12,6 @@
 #include "engine/ui/TextInput.h"
 
 namespace stylist {
-namespace {
-
-std::string ErrorText(int code) {
-    return Main::m_ErrorList != nullptr ? Main::m_ErrorList->GetErrorText(code) : std::string();
-}
-
-void QueueMessage(std::string text) {
-    if (Main::m_MessageBoxManager != nullptr)
-        Main::m_MessageBoxManager->Add_Message(GameMessageType::NorMessage, std::move(text));
-}
-
-}  // namespace
 
 void FriendCodeWindow::BindOps() {
     ops.On("OpenWindow", [this] { OpenWindow(); });
@@ -51,7 +37,7 @@ void FriendCodeWindow::OpenWindow() {
     if (m_isVisible) return;
     if (m_MyCodeLabel != nullptr) {
         const int code = Main::m_UserData != nullptr ? Main::m_UserData->m_RecomCode : 0;
-        m_MyCodeLabel->SetText(engine::Format(ErrorText(kTextMyCode), code));
+        m_MyCodeLabel->SetText(engine::Format(GameText(kTextMyCode), code));
     }
     if (m_MainPanel != nullptr) m_MainPanel->SetActive(true);
     m_isVisible = true;
@@ -70,23 +56,24 @@ void FriendCodeWindow::ClickSendMessage() {
 
 engine::Step FriendCodeWindow::REQ_recomfriend() {
     if (Main::m_PHPServerLayer == nullptr || m_MessageInputLabel == nullptr) return {};
-    const std::string user = Main::m_UserData != nullptr ? Main::m_UserData->m_ID : std::string();
     return Main::m_PHPServerLayer->Request(
-        "recomfriend", protocol::Record{{"UserID", user}, {"RecomCode", m_MessageInputLabel->Text()}});
+        "recomfriend",
+        protocol::Record{{"UserID", SignedInUserId()}, {"RecomCode", m_MessageInputLabel->Text()}});
 }
 
 void FriendCodeWindow::RES_recomfriend(const std::string& _Result, const std::string& _text) {
-    if (_Result == "1") {
+    // The code's own refusals have texts of their own; the common rule does not fit.
+    if (IsResultOk(_Result)) {
         AnswerRecord::ForEach("recomfriend", _text,
-                              [](AnswerRecord&) { QueueMessage(ErrorText(kTextAccepted)); });
+                              [](AnswerRecord&) { QueueMessage(GameText(kTextAccepted)); });
         CloseWindow();
-    } else if (_Result == "3") {
-        QueueMessage(ErrorText(kTextOwnCode));
-    } else if (_Result == "5") {
-        QueueMessage(ErrorText(kTextAlreadyEntered));
-    } else if (_Result == "6") {
-        QueueMessage(ErrorText(kTextNoSuchCode));
-    } else if (_Result == "0") {
+    } else if (_Result == kResultOwnCode) {
+        QueueMessage(GameText(kTextOwnCode));
+    } else if (_Result == kResultAlreadyEntered) {
+        QueueMessage(GameText(kTextAlreadyEntered));
+    } else if (_Result == kResultNoSuchCode) {
+        QueueMessage(GameText(kTextNoSuchCode));
+    } else if (IsResultRefused(_Result)) {
         QueueMessage("");
     }
 }

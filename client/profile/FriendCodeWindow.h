@@ -4,6 +4,7 @@
 // labels, input and buttons are set with the layout.
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Step.h"
@@ -24,6 +25,10 @@ class FriendCodeWindow : public engine::Component {
     static constexpr int kTextAlreadyEntered = 141;
     static constexpr int kTextNoSuchCode = 142;
     static constexpr int kTextAccepted = 143;
+    // The answer's own refusals, beside the common "0" and "1".
+    static constexpr std::string_view kResultOwnCode = "3";         // the player's own code
+    static constexpr std::string_view kResultAlreadyEntered = "5";  // a code was entered before
+    static constexpr std::string_view kResultNoSuchCode = "6";      // no player has this code
 
     bool m_isVisible = false;
     engine::Node* m_MainPanel = nullptr;

@@ -1,11 +1,12 @@
 #include "client/profile/InputAgeWindow.h"
 
+#include "base/Log.h"
+#include "client/app/AnswerResult.h"
+#include "client/app/GameTexts.h"
 #include "client/app/Main.h"
-#include "client/app/MessageBoxManager.h"
 #include "client/net/AnswerRecord.h"
 #include "client/net/PHPServerLayer.h"
 #include "client/net/UserData.h"
-#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
 
@@ -80,20 +81,14 @@ void InputAgeWindow::ClickOkBtn() {
 
 engine::Step InputAgeWindow::REQ_inputbirth(int _Year, int _Month) {
     if (Main::m_PHPServerLayer == nullptr) return {};
-    const std::string user = Main::m_UserData != nullptr ? Main::m_UserData->m_ID : std::string();
-    return Main::m_PHPServerLayer->Request(
-        "inputbirth",
-        protocol::Record{
-            {"UserID", user}, {"BirthYear", std::to_string(_Year)}, {"BirthMonth", std::to_string(_Month)}});
+    return Main::m_PHPServerLayer->Request("inputbirth",
+                                           protocol::Record{{"UserID", SignedInUserId()},
+                                                            {"BirthYear", std::to_string(_Year)},
+                                                            {"BirthMonth", std::to_string(_Month)}});
 }
 
 void InputAgeWindow::RES_inputbirth(const std::string& _Result, const std::string& _text) {
-    if (_Result == "0") {
-        if (Main::m_MessageBoxManager != nullptr)
-            Main::m_MessageBoxManager->Add_Message(GameMessageType::NorMessage, "");
-        return;
-    }
-    if (_Result != "1") return;
+    if (!AcceptAnswer(_Result)) return;
     AnswerRecord::ForEach("inputbirth", _text, [](AnswerRecord& record) {
         const int year = record.Int(1);
         const int month = record.Int(2);

@@ -2,11 +2,11 @@
 
 #include <utility>
 
+#include "client/app/AnswerResult.h"
 #include "client/app/CommonFuctions.h"
 #include "client/app/GUI_IDManager.h"
+#include "client/app/GameTexts.h"
 #include "client/app/Main.h"
-#include "client/app/MessageBoxManager.h"
-#include "tables/ErrorList.h"
 #include "client/net/AnswerRecord.h"
 #include "client/net/PHPServerLayer.h"
 #include "client/net/UserData.h"
@@ -14,18 +14,6 @@
 #include "engine/ui/TextInput.h"
 
 namespace stylist {
-namespace {
-
-void QueueMessage(std::string text) {
-    if (Main::m_MessageBoxManager != nullptr)
-        Main::m_MessageBoxManager->Add_Message(GameMessageType::NorMessage, std::move(text));
-}
-
-std::string ErrorText(int code) {
-    return Main::m_ErrorList != nullptr ? Main::m_ErrorList->GetErrorText(code) : std::string();
-}
-
-}  // namespace
 
 void NameChangeWindow::BindOps() {
     ops.On("InitGUI", [this] { InitGUI(); });
@@ -63,7 +51,7 @@ void NameChangeWindow::ClickOK() {
     if (m_isSendMessage || m_NameInput == nullptr || m_NameInput->Text().empty()) return;
     const std::string name = m_NameInput->Text();
     if (CommonFuctions::isContainBadMent(name)) {
-        QueueMessage(ErrorText(kTextBadWord));
+        QueueMessage(GameText(kTextBadWord));
         return;
     }
     m_isSendMessage = true;
@@ -79,23 +67,23 @@ engine::Step NameChangeWindow::SendChangeNickName(std::string _StrNickName) {
 
 engine::Step NameChangeWindow::REQ_ChangeNickName(const std::string& _UserNickName) {
     if (Main::m_PHPServerLayer == nullptr) return {};
-    const std::string user = Main::m_UserData != nullptr ? Main::m_UserData->m_ID : std::string();
-    return Main::m_PHPServerLayer->Request("changenickname",
-                                           protocol::Record{{"UserID", user}, {"NickName", _UserNickName}});
+    return Main::m_PHPServerLayer->Request(
+        "changenickname", protocol::Record{{"UserID", SignedInUserId()}, {"NickName", _UserNickName}});
 }
 
 void NameChangeWindow::RES_ChangeNickName(const std::string& _Result, const std::string& _text) {
-    if (_Result == "0") {
+    // A refusal has words of its own here, not the common empty message.
+    if (IsResultRefused(_Result)) {
         QueueMessage(kTextRefused);
         return;
     }
-    if (_Result != "1") return;
+    if (!IsResultOk(_Result)) return;
     AnswerRecord::ForEach("changenickname", _text, [](AnswerRecord& record) {
         std::string stored = record.Text(1);
         if (!record.Ok() || Main::m_UserData == nullptr) return;
         Main::m_UserData->SetNickName(std::move(stored));
     });
-    QueueMessage(ErrorText(kTextChanged));
+    QueueMessage(GameText(kTextChanged));
     CloseWindow();
 }
 

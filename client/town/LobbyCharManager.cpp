@@ -4,8 +4,9 @@
 #include <memory>
 #include <utility>
 
+#include "base/Log.h"
+#include "client/app/AnswerResult.h"
 #include "client/app/Main.h"
-#include "client/app/MessageBoxManager.h"
 #include "client/dressroom/SelectCharWindow.h"
 #include "client/net/AnswerRecord.h"
 #include "client/net/PHPServerLayer.h"
@@ -13,7 +14,6 @@
 #include "client/town/LobbyCharSlot2.h"
 #include "client/town/TownWindow.h"
 #include "client/town/UIJoystick.h"
-#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 
@@ -134,12 +134,7 @@ engine::Step LobbyCharManager::REQ_reportmypos(float fPosX, float fPosY) {
 }
 
 void LobbyCharManager::RES_reportmypos(const std::string& _Result, const std::string& _text) {
-    if (_Result == "0") {
-        if (Main::m_MessageBoxManager != nullptr)
-            Main::m_MessageBoxManager->Add_Message(GameMessageType::NorMessage, "");
-        return;
-    }
-    if (_Result != "1") return;
+    if (!AcceptAnswer(_Result)) return;
     m_OtherUserPosData.clear();
     const int myCode = Main::m_UserData != nullptr ? Main::m_UserData->m_RecomCode : 0;
     AnswerRecord::ForEach("reportmypos", _text, [&](AnswerRecord& record) {

@@ -2,13 +2,9 @@
 
 #include <string>
 
+#include "base/Log.h"
 #include "client/app/GUI_IDManager.h"
-#include "client/app/ListScrollReset.h"
 #include "client/app/Main.h"
-#include "tables/CategoryTable.h"
-#include "tables/GameTableManager.h"
-#include "tables/ItemTable.h"
-#include "tables/StoreTable.h"
 #include "client/dressroom/CharSlot.h"
 #include "client/dressroom/ItemListSlot.h"
 #include "client/dressroom/ItemTabSlot.h"
@@ -16,13 +12,15 @@
 #include "client/net/UserData.h"
 #include "client/town/TownWindow.h"
 #include "engine/core/Format.h"
-#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/Panel.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
+#include "tables/CategoryTable.h"
+#include "tables/GameTableManager.h"
+#include "tables/ItemTable.h"
+#include "tables/StoreTable.h"
 
 namespace stylist {
 
@@ -47,18 +45,8 @@ void TownStoreWindow::InitGUI() {
     m_InitGUI = true;
     using M = GUI_IDManager;
     m_MainPanel = M::FindInID<engine::Node>(kMainPanelId);
-    m_UIScrollView = M::FindInID<engine::ScrollView>(kTabScrollId);
-    m_UIScrollViewPanel = M::FindInID<engine::Panel>(kTabScrollId);
-    m_Grid = M::FindInID<engine::Grid>(kTabGridId);
-    m_SlotPrefab = M::FindInID<engine::Node>(kTabPrefabId);
-    m_UIScrollView2 = M::FindInID<engine::ScrollView>(kItemScrollId);
-    m_UIScrollViewPanel2 = M::FindInID<engine::Panel>(kItemScrollId);
-    m_Grid2 = M::FindInID<engine::Grid>(kItemGridId);
-    m_SlotPrefab2 = M::FindInID<engine::Node>(kItemPrefabId);
-    for (engine::Node* prefab : {m_SlotPrefab, m_SlotPrefab2})
-        if (prefab != nullptr) prefab->SetActive(false);
-    m_SlotList.Bind(m_SlotPrefab, m_Grid, "town store tabs");
-    m_SlotList2.Bind(m_SlotPrefab2, m_Grid2, "town store items");
+    m_SlotList.Bind({kTabScrollId, kTabGridId, kTabPrefabId}, "town store tabs");
+    m_SlotList2.Bind({kItemScrollId, kItemGridId, kItemPrefabId}, "town store items");
     m_CharSlot = M::FindInID<CharSlot>(kCharSlotId);
     m_StoreBg = M::FindInID<engine::Sprite>(kStoreBgId);
     m_TitleLabel = M::FindInID<engine::Label>(kTitleLabelId);
@@ -207,8 +195,8 @@ void TownStoreWindow::UpdateCheckMark(ItemListSlot& slot) {
 void TownStoreWindow::Update() {
     const engine::Time* time = GetTime();
     const float dt = time != nullptr ? time->deltaTime : 0.0f;
-    TickScrollReset(m_UpdateInvenLefeTime, dt, m_UIScrollView);
-    TickScrollReset(m_UpdateInvenLefeTime2, dt, m_UIScrollView2);
+    m_SlotList.Tick(dt);
+    m_SlotList2.Tick(dt);
 }
 
 }  // namespace stylist

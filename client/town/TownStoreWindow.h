@@ -7,18 +7,14 @@
 
 #include <array>
 
-#include "client/app/ListScrollReset.h"
-#include "client/app/SlotPool.h"
+#include "client/app/PooledList.h"
 #include "client/app/WidgetId.h"
 #include "client/dressroom/DeckInfo.h"
 #include "engine/core/Component.h"
 
 namespace engine {
-class Grid;
 class Label;
 class Node;
-class Panel;
-class ScrollView;
 class Sprite;
 }  // namespace engine
 
@@ -63,7 +59,6 @@ class TownStoreWindow : public engine::Component {
         {kRubyLabelId, "label"},
     }};
 
-    static constexpr float kIdle = kScrollResetIdle;
     static constexpr float kTabScrollResetSeconds = 0.2f;
     static constexpr float kItemScrollResetSeconds = 0.1f;
     // Items of this buy type or above are owned from the start.
@@ -78,19 +73,8 @@ class TownStoreWindow : public engine::Component {
     CategoryTable* m_pCurCAT = nullptr;
     DeckInfo m_CurDeckInfo;
 
-    engine::ScrollView* m_UIScrollView = nullptr;
-    engine::Panel* m_UIScrollViewPanel = nullptr;
-    engine::Grid* m_Grid = nullptr;
-    engine::Node* m_SlotPrefab = nullptr;
-    SlotPool<ItemTabSlot> m_SlotList;
-    float m_UpdateInvenLefeTime = kIdle;
-
-    engine::ScrollView* m_UIScrollView2 = nullptr;
-    engine::Panel* m_UIScrollViewPanel2 = nullptr;
-    engine::Grid* m_Grid2 = nullptr;
-    engine::Node* m_SlotPrefab2 = nullptr;
-    SlotPool<ItemListSlot> m_SlotList2;
-    float m_UpdateInvenLefeTime2 = kIdle;
+    PooledList<ItemTabSlot> m_SlotList;    // the store's category tabs
+    PooledList<ItemListSlot> m_SlotList2;  // the items of the current category
 
     std::array<int, DeckInfo::kSlotCount> m_iDefaultIndex{};
     engine::Sprite* m_StoreBg = nullptr;

@@ -2,15 +2,14 @@
 // of its assortment in the current category.
 
 #include "client/app/Main.h"
+#include "client/dressroom/ItemListSlot.h"
+#include "client/dressroom/ItemTabSlot.h"
+#include "client/town/TownStoreWindow.h"
+#include "engine/ui/Toggle.h"
 #include "tables/CategoryTable.h"
 #include "tables/GameTableManager.h"
 #include "tables/ItemTable.h"
 #include "tables/StoreTable.h"
-#include "client/dressroom/ItemListSlot.h"
-#include "client/dressroom/ItemTabSlot.h"
-#include "client/town/TownStoreWindow.h"
-#include "engine/ui/Grid.h"
-#include "engine/ui/Toggle.h"
 
 namespace stylist {
 
@@ -44,8 +43,7 @@ void TownStoreWindow::UpdateItemTabList() {
             slot->SetData(cat);
         }
     }
-    if (m_Grid != nullptr) m_Grid->Reposition();
-    m_UpdateInvenLefeTime = kTabScrollResetSeconds;
+    m_SlotList.Refilled(kTabScrollResetSeconds);
 }
 
 void TownStoreWindow::UpdateItemList() {
@@ -64,8 +62,7 @@ void TownStoreWindow::UpdateItemList() {
             slot->SetData(item.get());
         }
     }
-    if (m_Grid2 != nullptr) m_Grid2->Reposition();
-    m_UpdateInvenLefeTime2 = kItemScrollResetSeconds;
+    m_SlotList2.Refilled(kItemScrollResetSeconds);
 }
 
 }  // namespace stylist

@@ -1,5 +1,6 @@
 // The scans behind the content check, on small sources and layouts.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,9 @@
 
 namespace stylist::content {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 std::vector<std::string> Values(const std::vector<Reference>& refs) {
     std::vector<std::string> v;
@@ -44,7 +48,7 @@ void Stage::Title() {
         std::find_if(found.begin(), found.end(), [](auto& r) { return r.m_Value == "DM-CGS-01"; });
     ASSERT_NE(effect, found.end());
     EXPECT_EQ(effect->Where(), "app/Stage.cpp:5: \"DM-CGS-01\" (kTitleEffect)");
-    EXPECT_TRUE(refs.Unresolved().empty());
+    EXPECT_THAT(refs.Unresolved(), IsEmpty());
 }
 
 TEST(CodeReferences, ResolvesAConstantToItsOwnClass) {
@@ -107,7 +111,7 @@ TEST(LayoutReferences, ReadsPicturesLabelCodesAndClips) {
     EXPECT_EQ(layout.m_SoundClips[0].m_Value, "Popup");
 
     EXPECT_FALSE(layout.AddFile("bad.json", "{\"nodes\": [", error));
-    EXPECT_NE(error.find("bad.json"), std::string::npos);
+    EXPECT_THAT(error, HasSubstr("bad.json"));
     EXPECT_FALSE(layout.AddFile("flat.json", "{\"parent\": \"UI Root (2D)\"}", error));
 }
 

@@ -4,6 +4,7 @@
 // layouts and the code name exists. Names decided at run time from the tables
 // are checked against the content by content_shipped_test.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,6 +24,9 @@ namespace fs = std::filesystem;
 
 namespace stylist::content {
 namespace {
+
+using ::testing::IsEmpty;
+using ::testing::IsSupersetOf;
 
 const std::string kRoot = STYLIST_SOURCE_ROOT;
 
@@ -148,16 +152,16 @@ ErrorList* ContentForCode::s_Texts[2] = {nullptr, nullptr};
 // would pass on nothing. The names here are the ones the client must use.
 TEST_F(ContentForCode, ScanSeesTheClientsReferences) {
     EXPECT_GT(s_Code->FileCount(), 50u);
-    EXPECT_TRUE(s_LayoutErrors.empty()) << s_LayoutErrors.front();
+    EXPECT_THAT(s_LayoutErrors, IsEmpty());
     auto values = [](const auto& refs) {
         std::set<std::string> v;
         for (const auto& r : refs) v.insert(r.m_Value);
         return v;
     };
     const std::set<std::string> sounds = values(PlayedSounds());
-    EXPECT_TRUE(sounds.count("DM-CGS-01") && sounds.count("Casual Theme #5"));
+    EXPECT_THAT(sounds, IsSupersetOf({"DM-CGS-01", "Casual Theme #5"}));
     const std::set<std::string> sprites = values(CodeSprites());
-    EXPECT_TRUE(sprites.count("title_kor") && sprites.count("title_eng"));
+    EXPECT_THAT(sprites, IsSupersetOf({"title_kor", "title_eng"}));
     EXPECT_GE(values(TextCodes()).size(), 10u);
     EXPECT_GE(s_Layouts->m_Sprites.size(), 50u);
     EXPECT_GE(s_Layouts->m_LabelCodes.size(), 20u);
@@ -176,7 +180,8 @@ TEST_F(ContentForCode, EverySoundTheCodePlaysHasARowAndAClip) {
     // The sound player picks one of these for "Battle" whoever asks for it.
     for (int i = 1; i <= SFXManager::kBattleCount; ++i) {
         const std::string name = "Battle0" + std::to_string(i);
-        EXPECT_TRUE(s_Tables->Find_SDT_Table(name) != nullptr && ClipExists(name)) << name;
+        EXPECT_NE(s_Tables->Find_SDT_Table(name), nullptr) << name;
+        EXPECT_TRUE(ClipExists(name)) << name;
     }
     for (const LayoutReference& ref : s_Layouts->m_SoundClips)
         EXPECT_TRUE(ClipExists(ref.m_Value))

@@ -1,9 +1,12 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
 #include "protocol/Answer.h"
 
 namespace {
+
+using ::testing::HasSubstr;
 
 using protocol::AnswerLine;
 using protocol::BuildAnswerLine;
@@ -85,7 +88,7 @@ TEST(AnswerPayload, BuilderNeverLetsAFieldSplitARecord) {
     PayloadBuilder builder;
     builder.Record({"a&b", "c`d\ne"});
     EXPECT_EQ(builder.Text(), "a b`c d e&");
-    EXPECT_TRUE(log.Contains("separator"));
+    EXPECT_THAT(log.Text(), HasSubstr("separator"));
     EXPECT_FALSE(protocol::IsSafePayloadField("x&"));
     EXPECT_TRUE(protocol::IsSafePayloadField("x?y=z"));
 }

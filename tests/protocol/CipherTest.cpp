@@ -1,9 +1,14 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "OpenSslCli.h"
 #include "protocol/Cipher.h"
 
 namespace {
+
+using ::testing::AnyOf;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using protocol::Cipher;
 using protocol_test::EncArgs;
@@ -43,7 +48,7 @@ class CipherAgainstOpenSsl : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(CipherAgainstOpenSsl, CiphertextIsByteExact) {
     const KeyCase& param = GetParam();
-    ASSERT_TRUE(param.key.size() == 16 || param.key.size() == 24 || param.key.size() == 32);
+    ASSERT_THAT(param.key.size(), AnyOf(16u, 24u, 32u));
     const Cipher cipher = MakeCipher(param.key);
     for (const std::string& plain : kPlaintexts) {
         SCOPED_TRACE("plaintext of " + std::to_string(plain.size()) + " bytes");
@@ -88,9 +93,9 @@ TEST(Cipher, RejectsKeysOfOtherLengthsWithoutShowingThem) {
          {"", "fifteen-bytes!!", "twenty-bytes-secret!", "thirty-three-bytes-secret-key-xyz"}) {
         std::string error;
         EXPECT_FALSE(Cipher::Create(key, &error).has_value()) << key.size();
-        EXPECT_NE(error.find(std::to_string(key.size())), std::string::npos) << error;
+        EXPECT_THAT(error, HasSubstr(std::to_string(key.size())));
         if (!key.empty()) {
-            EXPECT_EQ(error.find(key), std::string::npos) << error;
+            EXPECT_THAT(error, Not(HasSubstr(key)));
         }
     }
     EXPECT_FALSE(Cipher::Create("short", nullptr).has_value());

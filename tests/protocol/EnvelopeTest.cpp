@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "OpenSslCli.h"
@@ -9,6 +10,8 @@ namespace {
 
 using protocol::Cipher;
 using protocol::Record;
+using ::testing::ContainsRegex;
+using ::testing::Not;
 
 const std::string kKey = "0123456789abcdefFEDCBA9876543210";
 
@@ -46,7 +49,7 @@ TEST(RequestEnvelope, FormBodyCarriesNoRawReservedCharacters) {
     const Cipher cipher = MakeCipher();
     const std::string body = protocol::BuildRequestBody(cipher, SignInRecord());
     ASSERT_EQ(body.rfind("data=", 0), 0u);
-    EXPECT_EQ(body.find_first_of("+/=&", 5), std::string::npos) << body;
+    EXPECT_THAT(body.substr(5), Not(ContainsRegex("[+/=&]")));
     EXPECT_EQ(protocol::DecodeRequestBody(cipher, body), protocol::WriteJsonObject(SignInRecord()));
 
     EXPECT_FALSE(protocol::DecodeRequestBody(cipher, "").has_value());

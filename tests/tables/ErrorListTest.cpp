@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,6 +10,9 @@
 
 namespace stylist {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 constexpr const char* kFile =
     "code|kor|eng\r\n"
@@ -28,7 +32,7 @@ ErrorList MakeList() {
 
 TEST(ErrorList, EmptyBeforeLoading) {
     ErrorList list = MakeList();
-    EXPECT_TRUE(list.m_ErrorList.empty());
+    EXPECT_THAT(list.m_ErrorList, IsEmpty());
     for (int code : {0, 100, 143, 20000}) EXPECT_EQ(list.GetErrorText(code), "");
 }
 
@@ -49,9 +53,9 @@ TEST(ErrorList, LoadsTheChosenLanguageAndSkipsBadRows) {
     ASSERT_EQ(english.m_ErrorList.size(), 5u);
     EXPECT_EQ(english.m_ErrorList[2].m_Index, 100);  // file order kept
     EXPECT_EQ(english.m_ErrorList[2].m_Text, "duplicate");
-    EXPECT_TRUE(log.Contains("GameTable/ErrorList row 6 skipped: 2 fields, needs 3")) << log.Text();
-    EXPECT_TRUE(log.Contains("GameTable/ErrorList row 7 skipped: column 0 is not an integer (\"abc\")"))
-        << log.Text();
+    EXPECT_THAT(log.Text(), HasSubstr("GameTable/ErrorList row 6 skipped: 2 fields, needs 3"));
+    EXPECT_THAT(log.Text(),
+                HasSubstr("GameTable/ErrorList row 7 skipped: column 0 is not an integer (\"abc\")"));
 }
 
 TEST(ErrorList, LoadingTwiceAppendsAndTheFirstCopyWins) {
@@ -67,7 +71,7 @@ TEST(ErrorList, MissingFileOrUnknownLanguage) {
     base::ScopedLogCapture log;
     ErrorList list = MakeList();
     list.Load_ErrorListFile("GameTable/Nothing", 1);
-    EXPECT_TRUE(list.m_ErrorList.empty());
+    EXPECT_THAT(list.m_ErrorList, IsEmpty());
     list.Load_ErrorListFile("GameTable/ErrorList",
                             7);  // falls back to Korean rather than reading past the row
     EXPECT_EQ(list.GetErrorText(100), "한국어 백");

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +12,10 @@
 
 namespace stylist {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
 
 using Files = std::map<std::string, std::string>;
 
@@ -56,7 +61,7 @@ TEST(GameTableManager, ReadsEveryItemColumnAndTheOptionalStoreColumn) {
     // An unreadable store column is read as 0; the item itself still loads.
     ASSERT_NE(t.m_Tables.m_ITM[2], nullptr);
     EXPECT_EQ(t.m_Tables.m_ITM[2]->m_iSTOIndex, 0);
-    EXPECT_NE(t.m_Log.find("GameTable/ITM6 row 3: column 12"), std::string::npos) << t.m_Log;
+    EXPECT_THAT(t.m_Log, HasSubstr("GameTable/ITM6 row 3: column 12"));
 }
 
 TEST(GameTableManager, ReadsTheOtherTables) {
@@ -115,8 +120,8 @@ TEST(GameTableManager, ReadsTheOtherTables) {
     EXPECT_EQ(preset.m_PreviewImageFileName, "preset_1");
     EXPECT_EQ(preset.PreviewItmIndexes, (std::vector<int>{0, 101, 853}));
 
-    EXPECT_TRUE(t.m_Tables.m_ITM.empty());  // missing file: an empty table and a log line
-    EXPECT_NE(t.m_Log.find("GameTable/ITM6 not found"), std::string::npos) << t.m_Log;
+    EXPECT_THAT(t.m_Tables.m_ITM, IsEmpty());  // missing file: an empty table and a log line
+    EXPECT_THAT(t.m_Log, HasSubstr("GameTable/ITM6 not found"));
 }
 
 TEST(GameTableManager, RowSeparationRules) {
@@ -153,7 +158,7 @@ TEST(GameTableManager, EmptyKeyFieldsLeaveGapsAndKeepPositions) {
     EXPECT_EQ(slots[4]->m_Index, 5);
     EXPECT_EQ(t.m_Tables.Find_CAT_Table(3), nullptr);
     EXPECT_EQ(t.m_Tables.Find_CAT_Table(5), slots[4].get());
-    EXPECT_EQ(t.m_Log.find("GameTable/CAT"), std::string::npos) << "gaps are silent: " << t.m_Log;
+    EXPECT_THAT(t.m_Log, Not(HasSubstr("GameTable/CAT"))) << "gaps are silent";
 }
 
 TEST(GameTableManager, FaultyRowsAreSkippedWithALogLineAndTheRestLoads) {
@@ -181,12 +186,12 @@ TEST(GameTableManager, FaultyRowsAreSkippedWithALogLineAndTheRestLoads) {
                              "GameTable/ALB3 row 1 skipped: column 5 is not a decimal number (\"half\")",
                              "GameTable/PRS row 1 skipped: column 2 is not a list of integers (\"1,x\")",
                              "GameTable/SDT row 1 skipped: 1 fields, needs 4"}) {
-        EXPECT_NE(t.m_Log.find(line), std::string::npos) << line << "\n--- log:\n" << t.m_Log;
+        EXPECT_THAT(t.m_Log, HasSubstr(line));
     }
     EXPECT_EQ(t.m_Tables.m_ALB.at(0), nullptr);
     EXPECT_FLOAT_EQ(t.m_Tables.m_ALB.at(1)->m_NeedMin, 1.5f);
     EXPECT_EQ(t.m_Tables.m_PRS.at(0), nullptr);
-    EXPECT_TRUE(t.m_Tables.m_PRS.at(1)->PreviewItmIndexes.empty());
+    EXPECT_THAT(t.m_Tables.m_PRS.at(1)->PreviewItmIndexes, IsEmpty());
     EXPECT_EQ(t.m_Tables.m_SDT.at(0), nullptr);
 }
 
@@ -206,7 +211,7 @@ TEST(GameTableManager, FindersReturnTheFirstMatchOrNothing) {
     EXPECT_EQ(m.Find_CAT_Table(2)->m_Name, "first");
     EXPECT_EQ(m.Find_ALB_Table(4)->m_AlbaName[0], "first");
     EXPECT_EQ(m.Find_STO_Table(6)->m_StoreName[0], "first");
-    EXPECT_TRUE(m.Find_STO_Table(6)->m_ShowCategory.empty());
+    EXPECT_THAT(m.Find_STO_Table(6)->m_ShowCategory, IsEmpty());
     EXPECT_EQ(m.Find_SDT_Table("Click")->m_iIndex, 1);
     EXPECT_EQ(m.Find_SDT_Table("click")->m_iIndex, 3);  // case-sensitive
     EXPECT_EQ(m.Find_SDT_Table("CLICK"), nullptr);
@@ -234,8 +239,8 @@ TEST(GameTableManager, LoadsOnceSoRecordPointersStayValid) {
 TEST(GameTableManager, WithoutAReaderEveryTableIsEmpty) {
     GameTableManager tables;
     tables.LoadGameTable();
-    EXPECT_TRUE(tables.m_ITM.empty());
-    EXPECT_TRUE(tables.m_PRS.empty());
+    EXPECT_THAT(tables.m_ITM, IsEmpty());
+    EXPECT_THAT(tables.m_PRS, IsEmpty());
     EXPECT_EQ(tables.Find_SDT_Table(""), nullptr);
 }
 

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,15 +10,18 @@
 namespace stylist {
 namespace {
 
+using ::testing::HasSubstr;
+using ::testing::Not;
+
 // The tables that ship with the client load whole: no row is dropped as faulty.
 TEST(ShippedTables, LoadWithoutSkippedRows) {
     base::SetLogLevel(base::LogLevel::Debug);
     base::ScopedLogCapture log;
     GameTableManager tables(FolderTextReader(std::string(STYLIST_SOURCE_ROOT) + "/client"));
     tables.LoadGameTable();
-    EXPECT_FALSE(log.Contains("skipped")) << log.Text();
-    EXPECT_FALSE(log.Contains("not found")) << log.Text();
-    EXPECT_FALSE(log.Contains("read as 0")) << log.Text();
+    EXPECT_THAT(log.Text(), Not(HasSubstr("skipped")));
+    EXPECT_THAT(log.Text(), Not(HasSubstr("not found")));
+    EXPECT_THAT(log.Text(), Not(HasSubstr("read as 0")));
 
     for (std::size_t count :
          {tables.m_ITM.size(), tables.m_CAT.size(), tables.m_ALB.size(), tables.m_SDT.size(),
@@ -46,7 +50,7 @@ TEST(ShippedTables, ErrorListLoadsInBothLanguages) {
         EXPECT_FALSE(list.m_ErrorList.empty());
         EXPECT_NE(list.GetErrorText(20000), "");  // a label text that also serves as a message
     }
-    EXPECT_FALSE(log.Contains("skipped")) << log.Text();
+    EXPECT_THAT(log.Text(), Not(HasSubstr("skipped")));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,8 @@
 
 namespace stylist {
 namespace {
+
+using ::testing::IsEmpty;
 
 using Views = std::vector<std::string_view>;
 
@@ -38,8 +41,8 @@ TEST(TableText, RowsSkipHeaderAndLastPieceAndKeepNumbers) {
     EXPECT_EQ(rows[2].m_iRow, 3);
     EXPECT_EQ(rows[2].m_Fields, (std::vector<std::string>{"2", "b"}));
 
-    EXPECT_TRUE(SplitTableRows("").empty());
-    EXPECT_TRUE(SplitTableRows("header only\r\n").empty());
+    EXPECT_THAT(SplitTableRows(""), IsEmpty());
+    EXPECT_THAT(SplitTableRows("header only\r\n"), IsEmpty());
 }
 
 TEST(TableText, IntegersParseFullyIn32Bits) {

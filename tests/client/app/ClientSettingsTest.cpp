@@ -1,5 +1,6 @@
 // The client's settings keys.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
@@ -7,6 +8,9 @@
 
 namespace stylist {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 TEST(ClientSettingsTest, DefaultsAndValues) {
     ClientSettings defaults;
@@ -32,18 +36,20 @@ TEST(ClientSettingsTest, DefaultsAndValues) {
     EXPECT_EQ(settings.AdsLiveUnitId(), "live");
     EXPECT_TRUE(settings.AdsTestMode());
     EXPECT_EQ(settings.AdsTestDeviceId(), "dev");
-    EXPECT_FALSE(log.Contains("k3y-s3cret")) << "the key is never logged";
+    EXPECT_THAT(log.Text(), Not(HasSubstr("k3y-s3cret"))) << "the key is never logged";
 }
 
 TEST(ClientSettingsTest, AnUnknownKeyIsAnErrorNamingIt) {
-    for (const char* json : {R"({"server_address": "x"})", R"({"ads": {"appid": "x"}})"}) {
+    struct Case {
+        const char* json;
+        const char* unknown;
+    };
+    for (const Case& c : {Case{R"({"server_address": "x"})", "server_address"},
+                          Case{R"({"ads": {"appid": "x"}})", "appid"}}) {
         ClientSettings settings;
         std::string error;
-        EXPECT_FALSE(settings.LoadText(json, "client.json", &error)) << json;
-        EXPECT_NE(
-            error.find(std::string(json).find("appid") != std::string::npos ? "appid" : "server_address"),
-            std::string::npos)
-            << error;
+        EXPECT_FALSE(settings.LoadText(c.json, "client.json", &error)) << c.json;
+        EXPECT_THAT(error, HasSubstr(c.unknown)) << c.json;
     }
 }
 

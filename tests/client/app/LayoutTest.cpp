@@ -1,6 +1,7 @@
 // The shipped layout against the ids every window asks for, and a broken
 // layout refusing to start.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -33,6 +34,8 @@
 
 namespace stylist {
 namespace {
+
+using ::testing::HasSubstr;
 
 struct WindowIds {
     const char* window;
@@ -100,8 +103,8 @@ TEST(LayoutTest, ABrokenLayoutStopsTheGameWithTheFileAndNode) {
     client.scene->m_LayoutFolder = layout.Path();
     std::string error;
     EXPECT_FALSE(client.scene->Build(&error));
-    EXPECT_NE(error.find("broken.json"), std::string::npos) << error;
-    EXPECT_NE(error.find("Box"), std::string::npos) << error;
+    EXPECT_THAT(error, HasSubstr("broken.json"));
+    EXPECT_THAT(error, HasSubstr("Box"));
     EXPECT_EQ(client.scene->UiRoot(), nullptr);
 }
 

@@ -1,6 +1,7 @@
 // The root: its start in the real scene, the server clock, the class-name
 // registry and the teardown that lets every test build a fresh scene.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
@@ -17,6 +18,8 @@
 
 namespace stylist {
 namespace {
+
+using ::testing::IsEmpty;
 
 TEST(MainTest, StartBindsEveryWindowAndTheClockRunsWithTheDevice) {
     test::TempFolder data;
@@ -43,7 +46,7 @@ TEST(MainTest, StartBindsEveryWindowAndTheClockRunsWithTheDevice) {
     }
     EXPECT_EQ(Main::m_PauseWindow, nullptr);
     EXPECT_EQ(Main::FindByClassName("PauseWindow"), nullptr);
-    EXPECT_TRUE(GUI_IDManager::m_IDList.empty());
+    EXPECT_THAT(GUI_IDManager::m_IDList, IsEmpty());
     EXPECT_EQ(Main::m_ServerTime, 0.0);
 
     // A second scene builds afresh.

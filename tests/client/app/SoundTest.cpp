@@ -1,5 +1,6 @@
 // Music and effects against the shipped sound table and the option switches.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "client/app/Main.h"
@@ -11,6 +12,8 @@
 
 namespace stylist {
 namespace {
+
+using ::testing::IsEmpty;
 
 class SoundTest : public ::testing::Test {
   protected:
@@ -69,7 +72,7 @@ TEST_F(SoundTest, TheSameMusicTwiceStartsOnceAndSwitchingOffForgetsIt) {
 
     m_Sound->ActiveBGM(false);
     EXPECT_FALSE(m_Audio->IsMusicPlaying());
-    EXPECT_TRUE(m_Sound->m_LastPlayBGMFileName.empty());
+    EXPECT_THAT(m_Sound->m_LastPlayBGMFileName, IsEmpty());
     m_Sound->PlaySound(kMusic);
     EXPECT_EQ(m_Audio->MusicStarted().size(), 2u);
 
@@ -95,7 +98,7 @@ TEST_F(SoundTest, EffectVolumeDependsOnlyOnWhetherTheTableListsIt) {
 TEST_F(SoundTest, TheEffectsSwitchAndItsOverride) {
     Switches(1, 0);
     m_Sound->PlaySound("Button");
-    EXPECT_TRUE(m_Audio->EffectsPlayed().empty());
+    EXPECT_THAT(m_Audio->EffectsPlayed(), IsEmpty());
     m_Sound->PlaySound("Button", true);
     EXPECT_EQ(m_Audio->EffectsPlayed().size(), 1u);
     Switches(1, 2);  // only 1 counts as on

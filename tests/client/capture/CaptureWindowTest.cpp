@@ -2,6 +2,7 @@
 // sequence with a renderer of known pixels, saving to the gallery, sharing
 // through the share sheet, and captures that cannot be taken.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,9 @@
 
 namespace stylist::test {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 namespace fs = std::filesystem;
 
@@ -122,7 +126,7 @@ TEST_F(Capturing, SaveWritesThePngToTheIdolAlbumAndTellsTheFileName) {
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(picture->rgba, client->Window().m_screenShot->rgba);
     const std::string message = "Photo saved to your album. (" + name + ")";
-    EXPECT_EQ(client->Messages(), (std::vector<std::string>{message, message}));
+    EXPECT_EQ(client->MessageTexts(), (std::vector<std::string>{message, message}));
 }
 
 TEST_F(Capturing, AGalleryThatRefusesStillGetsTheSavedMessage) {
@@ -134,9 +138,9 @@ TEST_F(Capturing, AGalleryThatRefusesStillGetsTheSavedMessage) {
     base::ScopedLogCapture log;
     client->Window().ClickSaveBtn();
     ASSERT_EQ(client->gallery->Saves().size(), 1u);
-    EXPECT_TRUE(client->gallery->Saves()[0].path.empty());
-    ASSERT_EQ(client->Messages().size(), 1u);
-    EXPECT_NE(client->Messages()[0].find("Photo saved"), std::string::npos);
+    EXPECT_EQ(client->gallery->Saves()[0].path, std::filesystem::path());
+    ASSERT_EQ(client->MessageTexts().size(), 1u);
+    EXPECT_THAT(client->MessageTexts()[0], HasSubstr("Photo saved"));
 }
 
 TEST_F(Capturing, ShareWritesTheLastPictureToTheSameCacheFileWithTheShareText) {
@@ -157,7 +161,7 @@ TEST_F(Capturing, ShareWritesTheLastPictureToTheSameCacheFileWithTheShareText) {
     ASSERT_TRUE(picture.has_value());
     ASSERT_EQ(picture->width, 640);
     EXPECT_EQ(Pixel(*picture, 10, 20), (std::array<int, 4>{10, 20, 2, 255}));
-    EXPECT_TRUE(client->Messages().empty());
+    EXPECT_THAT(client->MessageTexts(), IsEmpty());
 }
 
 struct NoPictureCase {
@@ -181,16 +185,16 @@ TEST_P(NoPicture, SaveAndShareDoNothingAndSayNothing) {
         client.TakePhoto();
         EXPECT_FALSE(client.Window().nowCapturing);
         EXPECT_TRUE(client.Window().m_isVisible);  // the dressing room still opens it
-        EXPECT_TRUE(log.Contains("capture:")) << "a failed capture is logged";
+        EXPECT_THAT(log.Text(), HasSubstr("capture:")) << "a failed capture is logged";
     }
     EXPECT_EQ(client.Window().m_screenShot, nullptr);
     client.Window().ClickSaveBtn();
     client.Window().ClickShareBtn();
-    EXPECT_TRUE(client.gallery->Saves().empty());
-    EXPECT_TRUE(client.share->Shares().empty());
+    EXPECT_THAT(client.gallery->Saves(), IsEmpty());
+    EXPECT_THAT(client.share->Shares(), IsEmpty());
     EXPECT_FALSE(fs::exists(data.Path() / "cache" / "shared img.png"));
-    EXPECT_TRUE(client.Messages().empty());
-    EXPECT_TRUE(log.Contains("no picture to save"));
+    EXPECT_THAT(client.MessageTexts(), IsEmpty());
+    EXPECT_THAT(log.Text(), HasSubstr("no picture to save"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Capture, NoPicture,

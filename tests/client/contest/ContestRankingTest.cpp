@@ -2,6 +2,7 @@
 // slot, each opening asking again and showing the last answer first, and the
 // town's first-place display.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +20,8 @@
 
 namespace stylist::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 const std::string kOutfit = "0,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,853,-1,-1";
 
@@ -48,7 +51,7 @@ TEST_F(RankingTest, TwoRecordsShowTwoLinesAndThePrize) {
     EXPECT_EQ(Ranking().m_RewardItemSlot->m_pITM, &client.Item(prize));
     client.Frames(1);
     ASSERT_EQ(client.LastCommand(), "contestranking");
-    EXPECT_NE(client.LastJson().find("\"UserID\":\"user-1\""), std::string::npos);
+    EXPECT_THAT(client.LastJson(), HasSubstr("\"UserID\":\"user-1\""));
     client.Reply(
         DressClient::AnswerLine("contestranking", "1", "Ann`" + kOutfit + "`12&Bo`" + kOutfit + "`5&"));
 

@@ -37,7 +37,8 @@ TEST(ContestWithServer, VoteThroughTheRoomThenTheLockThenTheRanking) {
         const auto entered =
             other.Send("uploadcontest",
                        {{"UserID", other.UserId()}, {"UserNickName", "Other"}, {"CostumeIndex", kOutfit}});
-        ASSERT_TRUE(entered && entered->result == "1") << server.Log();
+        ASSERT_TRUE(entered) << other.LastError();
+        ASSERT_EQ(entered->result, "1") << server.Log();
     }
 
     LivePlayer player(server, "contest-itest-device");

@@ -1,6 +1,7 @@
 // The contest window against a scripted link: fetching, groups of four with
 // ranks by likes, votes moving on at once, the vote answer and the video road.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +17,10 @@
 
 namespace stylist::test {
 namespace {
+
+using ::testing::Contains;
+using ::testing::IsSupersetOf;
+using ::testing::Pair;
 
 std::string Entry(int id, const std::string& name, int likes) {
     return std::to_string(id) + "`" + name +
@@ -37,9 +42,6 @@ class ContestTest : public ::testing::Test {
         ASSERT_EQ(client.LastCommand(), "getcontestcostume");
         client.Reply(DressClient::AnswerLine("getcontestcostume", "1", payload));
     }
-    bool Posted(const std::string& key, const std::string& value) {
-        return client.LastJson().find("\"" + key + "\":\"" + value + "\"") != std::string::npos;
-    }
 
     TempFolder data;
     DressClient client;
@@ -47,7 +49,7 @@ class ContestTest : public ::testing::Test {
 
 TEST_F(ContestTest, FiveEntriesMakeTwoGroupsAndEachVoteMovesOn) {
     OpenWith(Entry(1, "A", 0) + Entry(2, "B", 0) + Entry(3, "C", 0) + Entry(4, "D", 0) + Entry(5, "E", 3));
-    EXPECT_TRUE(Posted("VoteAds", "0"));
+    EXPECT_THAT(client.LastRecord(), Contains(Pair("VoteAds", "0")));
     ASSERT_TRUE(Contest().m_isVisible);
     EXPECT_TRUE(Contest().m_MainPanel->ActiveSelf());
     EXPECT_EQ(Progress(), "Voted 0 / 2");
@@ -63,8 +65,8 @@ TEST_F(ContestTest, FiveEntriesMakeTwoGroupsAndEachVoteMovesOn) {
     EXPECT_EQ(Slot(0).m_pDeckInfo.m_ivoterank, 1);
     client.Frames(1);
     EXPECT_EQ(client.LastCommand(), "contestvote");
-    EXPECT_TRUE(Posted("voteid", "2") && Posted("voteUserID", "u2") && Posted("voterank", "2"))
-        << client.LastJson();
+    EXPECT_THAT(client.LastRecord(),
+                IsSupersetOf({Pair("voteid", "2"), Pair("voteUserID", "u2"), Pair("voterank", "2")}));
 
     // A second vote waits for the link; the last group's vote closes the window.
     Slot(0).ClickVote();
@@ -74,7 +76,7 @@ TEST_F(ContestTest, FiveEntriesMakeTwoGroupsAndEachVoteMovesOn) {
     client.Reply(DressClient::AnswerLine("contestvote", "1", "2`480`1700000600`2&"));
     client.Frames(1);
     EXPECT_EQ(client.LastCommand(), "contestvote");
-    EXPECT_TRUE(Posted("voteid", "5") && Posted("voterank", "1"));
+    EXPECT_THAT(client.LastRecord(), IsSupersetOf({Pair("voteid", "5"), Pair("voterank", "1")}));
 }
 
 TEST_F(ContestTest, RanksFollowLikesWhileSlotsKeepListOrder) {
@@ -115,9 +117,7 @@ TEST_F(ContestTest, EmptyOrRefusedFetchesLeaveTheWindowClosed) {
         client.Frames(1);
         client.Reply(DressClient::AnswerLine("getcontestcostume", c.result, c.payload));
         EXPECT_FALSE(Contest().m_isVisible) << c.result << " " << c.payload;
-        std::vector<std::string> texts;
-        for (const test::Shown& shown : client.Messages()) texts.push_back(shown.text);
-        EXPECT_EQ(texts, c.messages) << c.result << " " << c.payload;
+        EXPECT_EQ(client.MessageTexts(), c.messages) << c.result << " " << c.payload;
     }
 }
 
@@ -142,15 +142,14 @@ TEST_F(ContestTest, OnlyTheVideoRoadAsksWithVoteAdsOne) {
     client.Room().ClickVote();
     client.Frames(1);
     EXPECT_EQ(client.LastCommand(), "getcontestcostume");
-    EXPECT_TRUE(Posted("VoteAds", "0"));
+    EXPECT_THAT(client.LastRecord(), Contains(Pair("VoteAds", "0")));
     client.Reply(DressClient::AnswerLine("getcontestcostume", "1", ""));
 
     ASSERT_TRUE(Main::m_VideoRewardAds->m_OnVoteAds);
     Main::m_VideoRewardAds->m_OnVoteAds();
     client.Frames(1);
     EXPECT_EQ(client.LastCommand(), "getcontestcostume");
-    EXPECT_TRUE(Posted("VoteAds", "1"));
-    EXPECT_TRUE(Posted("UserID", "user-1"));
+    EXPECT_THAT(client.LastRecord(), IsSupersetOf({Pair("VoteAds", "1"), Pair("UserID", "user-1")}));
 }
 
 }  // namespace

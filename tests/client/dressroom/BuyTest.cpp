@@ -1,6 +1,7 @@
 // Buying in the dressing room: the ownership check and its messages, the
 // buyitem and adsreward exchanges, and the rewarded-video roads to them.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
@@ -12,6 +13,9 @@
 
 namespace stylist::test {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 // An unowned item of slot 3 made into the kind a test needs.
 ItemTable& Unowned(DressClient& client, int index, int buyType, int price) {
@@ -93,7 +97,7 @@ TEST_F(Buying, EachUnownedBuyTypeHasItsMessageAndOwnedOnesAreWornAtOnce) {
 
         item.m_isBuy = 1;
         room.ClickItem(&item);
-        EXPECT_TRUE(client->Messages().empty());
+        EXPECT_THAT(client->Messages(), IsEmpty());
         EXPECT_EQ(room.m_CurDeckInfo.m_CostumeIndex[3], top);
         room.ClickItem(&item);  // off again for the next case
     }
@@ -111,9 +115,8 @@ TEST_F(Buying, YesSendsBuyitemAndTheAnswerMarksOwnedRefillsTheSlotAndSetsTheTota
     client->AnswerYes();
     client->Frames(1);
     EXPECT_EQ(client->LastCommand(), "buyitem");
-    EXPECT_NE(client->LastJson().find("\"BuyItemIndex\":\"" + std::to_string(top) + "\""), std::string::npos)
-        << client->LastJson();
-    EXPECT_NE(client->LastJson().find("\"UserID\":\"user-1\""), std::string::npos);
+    EXPECT_THAT(client->LastJson(), HasSubstr("\"BuyItemIndex\":\"" + std::to_string(top) + "\""));
+    EXPECT_THAT(client->LastJson(), HasSubstr("\"UserID\":\"user-1\""));
 
     Main::m_GoldPanel->UpdatePoint();
     const std::int64_t pointsBefore = client->User().m_Point;
@@ -176,7 +179,7 @@ TEST_F(Buying, BuyAnswersHandleEveryCompleteRecordAndSkipUnknownItems) {
     EXPECT_EQ(client->Messages()[0].text, "");
     client->ClearMessages();
     room.RES_buyitem("2", std::to_string(a) + "`5&");
-    EXPECT_TRUE(client->Messages().empty());
+    EXPECT_THAT(client->Messages(), IsEmpty());
     EXPECT_EQ(client->Item(a).m_isBuy, 0);
 }
 
@@ -205,8 +208,7 @@ TEST_F(Buying, VideoOffersSendTheirRequestOnlyOnceRewarded) {
     client->Frames(10);
     ASSERT_EQ(client->http->AllPosted().size(), postsBefore + 1);
     EXPECT_EQ(client->LastCommand(), "buyitem");
-    EXPECT_NE(client->LastJson().find("\"BuyItemIndex\":\"" + std::to_string(item.index) + "\""),
-              std::string::npos);
+    EXPECT_THAT(client->LastJson(), HasSubstr("\"BuyItemIndex\":\"" + std::to_string(item.index) + "\""));
     client->Reply(DressClient::AnswerLine("buyitem", "1", std::to_string(item.index) + "`0&"));
     EXPECT_EQ(item.m_isBuy, 1);
     client->ClearMessages();

@@ -3,34 +3,24 @@
 // sprites written by the test) and a small item table, for the character
 // display and the effect packs.
 
+#include <array>
 #include <filesystem>
+#include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "client/app/Main.h"
 #include "client/dressroom/CharPartLibrary.h"
-#include "engine/backends/headless/HeadlessPlatform.h"
-#include "engine/core/App.h"
 #include "tables/GameTableManager.h"
-#include "tests/client/app/ClientFixture.h"
+#include "tests/client/support/HeadlessClient.h"
+#include "tests/client/support/TempFolder.h"
 
 namespace stylist::test {
 
 class CharFixture {
   public:
-    CharFixture() {
-        std::filesystem::create_directories(m_Root.Path() / "assets" / "parts");
-        std::filesystem::create_directories(m_Root.Path() / "assets" / "sprites");
-        engine::HeadlessOptions options;
-        options.dataFolder = m_Root.Path() / "data";
-        options.cacheFolder = m_Root.Path() / "cache";
-        options.deviceId = "test-device";
-        options.languageCode = "en";
-        engine::AppOptions appOptions;
-        appOptions.resourceRoot = m_Root.Path();
-        app = std::make_unique<engine::App>(engine::MakeHeadlessPlatform(options), appOptions);
-        Main::m_GameTableManager = &tables;
-    }
+    CharFixture() : client(BareApp(m_Root)) { Main::m_GameTableManager = &tables; }
     ~CharFixture() {
         Main::ClearAll();
         CharPartLibrary::Clear();
@@ -60,13 +50,22 @@ class CharFixture {
         tables.m_ITM.push_back(std::move(item));
         return *tables.m_ITM.back();
     }
-    engine::Node& Root() { return app->GetScene().Root(); }
-
-    GameTableManager tables;
-    std::unique_ptr<engine::App> app;
+    engine::App& App() { return *client.app; }
+    engine::Node& Root() { return client.app->GetScene().Root(); }
 
   private:
+    // The resource root holds the test's parts and sprites; no scene is built.
+    static HeadlessClientOptions BareApp(const TempFolder& root) {
+        std::filesystem::create_directories(root.Path() / "assets" / "parts");
+        std::filesystem::create_directories(root.Path() / "assets" / "sprites");
+        return {.dataFolder = root.Path() / "data", .resourceRoot = root.Path(), .scene = false};
+    }
+
     TempFolder m_Root;
+
+  public:
+    GameTableManager tables;
+    HeadlessClient client;
 };
 
 }  // namespace stylist::test

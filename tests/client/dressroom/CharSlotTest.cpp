@@ -2,6 +2,7 @@
 // orders above the enclosing panel, only differing slots rebuilt, the
 // background behind the figure, and missing art showing nothing.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
@@ -16,6 +17,9 @@
 
 namespace stylist {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 class CharSlotTest : public ::testing::Test {
   protected:
@@ -160,7 +164,7 @@ TEST_F(CharSlotTest, MissingArtAndUnknownItemsShowNothingAndTheRestStillShows) {
     EXPECT_NE(slot->m_CurSetCostumObj[5], nullptr);
     EXPECT_EQ(slot->node().ChildCount(), 2u);
     EXPECT_EQ(bgRenderer->m_SpriteName, "") << "no picture of that name";
-    EXPECT_TRUE(log.Contains("broken")) << log.Text();
+    EXPECT_THAT(log.Text(), HasSubstr("broken"));
 
     // A short outfit touches only the slots it covers.
     DeckInfo shortOutfit;
@@ -173,7 +177,7 @@ TEST(CharPartLibraryTest, ParseChecksEveryLayer) {
     CharPartLibrary::Part part;
     std::string error;
     EXPECT_TRUE(CharPartLibrary::Parse(R"({"layers": []})", "assets/parts", part, error));
-    EXPECT_TRUE(part.layers.empty());
+    EXPECT_THAT(part.layers, IsEmpty());
     for (const char* bad : {
              "",
              "[]",

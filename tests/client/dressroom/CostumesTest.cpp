@@ -1,9 +1,11 @@
 // Saved costumes, the saved-costume list, contest entry, voting, the talk
 // box and the four clocks.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
+#include "client/app/GameClock.h"
 #include "client/dressroom/DeckListSlot.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
@@ -12,6 +14,9 @@
 
 namespace stylist::test {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 class Costumes : public ::testing::Test {
   protected:
@@ -52,9 +57,8 @@ TEST_F(Costumes, YesSavesTheCurrentOutfitAndEachAnswerRecordIsAppended) {
     client->AnswerYes();
     client->Frames(1);
     EXPECT_EQ(client->LastCommand(), "savecostume");
-    EXPECT_NE(client->LastJson().find("\"CostumeIndex\":\"" + client->Room().GetCurDeckString() + "\""),
-              std::string::npos)
-        << client->LastJson();
+    EXPECT_THAT(client->LastJson(),
+                HasSubstr("\"CostumeIndex\":\"" + client->Room().GetCurDeckString() + "\""));
     base::ScopedLogCapture log;
     client->Reply(DressClient::AnswerLine("savecostume", "1", "x`7`0,-1,5&x`8`0,1,2,3&x`9`0,bad&"));
     ASSERT_EQ(client->User().m_DeckList.size(), 2u) << "the damaged costume is skipped";
@@ -72,7 +76,7 @@ TEST_F(Costumes, TheListShowsEveryCostumeNamedByPositionAndLoadsOne) {
     SaveCostumes(0);
     list.OpenWindow();
     EXPECT_EQ(list.m_DeckCntLabel->Text(), "Saved outfits 0 / 60");
-    EXPECT_TRUE(list.m_SlotList.empty());
+    EXPECT_THAT(list.m_SlotList, IsEmpty());
     ASSERT_NE(list.m_EmptyHint, nullptr);
     EXPECT_TRUE(list.m_EmptyHint->ActiveSelf());
 
@@ -117,8 +121,7 @@ TEST_F(Costumes, DeletingAsksSendsTheIdAndRemovesOnlyAKnownCostume) {
     client->AnswerYes();
     client->Frames(1);
     EXPECT_EQ(client->LastCommand(), "deletecostume");
-    EXPECT_NE(client->LastJson().find("\"DeleteCostumeIndex\":\"101\""), std::string::npos)
-        << client->LastJson();
+    EXPECT_THAT(client->LastJson(), HasSubstr("\"DeleteCostumeIndex\":\"101\""));
 
     base::ScopedLogCapture log;
     client->Reply(DressClient::AnswerLine("deletecostume", "1", "x`555&"));
@@ -128,7 +131,7 @@ TEST_F(Costumes, DeletingAsksSendsTheIdAndRemovesOnlyAKnownCostume) {
     EXPECT_EQ(client->User().m_DeckList[0].m_id, 100);
     EXPECT_EQ(list.m_DeckCntLabel->Text(), "Saved outfits 1 / 60");
     list.RES_deletecostume("1", "x`100&");
-    EXPECT_TRUE(client->User().m_DeckList.empty());
+    EXPECT_THAT(client->User().m_DeckList, IsEmpty());
     EXPECT_EQ(list.m_DeckCntLabel->Text(), "Saved outfits 0 / 60");
 }
 
@@ -137,7 +140,7 @@ TEST_F(Costumes, ContestEntryOpensExactlyWhenTheLockEnds) {
     Main::m_ServerTime = 5000.0;
     client->User().m_UploadLockEndTime = 5001;
     room.ClickUploadContestBtn();
-    EXPECT_TRUE(client->Messages().empty()) << "locked: nothing happens";
+    EXPECT_THAT(client->Messages(), IsEmpty()) << "locked: nothing happens";
     client->User().m_UploadLockEndTime = 5000;
     room.ClickUploadContestBtn();
     ASSERT_EQ(client->Messages().size(), 1u);
@@ -145,7 +148,7 @@ TEST_F(Costumes, ContestEntryOpensExactlyWhenTheLockEnds) {
     client->AnswerYes();
     client->Frames(1);
     EXPECT_EQ(client->LastCommand(), "uploadcontest");
-    EXPECT_NE(client->LastJson().find("\"UserNickName\":\"Mina\""), std::string::npos);
+    EXPECT_THAT(client->LastJson(), HasSubstr("\"UserNickName\":\"Mina\""));
     client->ClearMessages();
     client->Reply(DressClient::AnswerLine("uploadcontest", "1", "a`b`86400&"));
     EXPECT_EQ(client->User().m_UploadLockEndTime, 86400);
@@ -167,8 +170,8 @@ TEST_F(Costumes, VotingOpensTheContestAtTheLockEndAndOffersAVideoBefore) {
     client->Frames(1);
     ASSERT_EQ(client->http->AllPosted().size(), before + 1);
     const std::string json = client->http->JsonOf(before);
-    EXPECT_NE(json.find("\"select\":\"getcontestcostume\""), std::string::npos) << json;
-    EXPECT_NE(json.find("\"VoteAds\":\"0\""), std::string::npos) << json;
+    EXPECT_THAT(json, HasSubstr("\"select\":\"getcontestcostume\""));
+    EXPECT_THAT(json, HasSubstr("\"VoteAds\":\"0\""));
     client->Reply(DressClient::AnswerLine("getcontestcostume", "2", ""));
 
     // Before the lock ends, a video is offered instead and nothing is asked.
@@ -188,20 +191,6 @@ TEST_F(Costumes, TheTalkButtonFlipsTheTalkBoxWhateverTheLayoutShowed) {
     EXPECT_TRUE(room.m_TalkRoot->ActiveSelf());
     room.ClickTalkBtn();
     EXPECT_FALSE(room.m_TalkRoot->ActiveSelf());
-}
-
-TEST(Clocks, TimeLeftAndTheWallClockReadAsTheyShould) {
-    EXPECT_EQ(SelectCharWindow::LeftTimeText(3723), "01:02:03");
-    EXPECT_EQ(SelectCharWindow::LeftTimeText(360000), "100:00:00");
-    EXPECT_EQ(SelectCharWindow::LeftTimeText(59), "00:00:59");
-    struct Case {
-        double serverTime;
-        const char* shown;
-    };
-    for (const Case& c : {Case{0, "09:00"}, Case{4 * 3600, "01:00"}, Case{15 * 3600, "12:00"},
-                          Case{3 * 3600 + 59 * 60 + 59.9, "12:59"}, Case{1700000000, "07:13"}}) {
-        EXPECT_EQ(SelectCharWindow::RealTimeText(c.serverTime), c.shown) << c.serverTime;
-    }
 }
 
 TEST_F(Costumes, TheClocksShowTheJobAndTheLocksEverySecond) {

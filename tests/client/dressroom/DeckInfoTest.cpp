@@ -1,6 +1,7 @@
 // The outfit record and its rules: the costume string, the default outfit,
 // try-on toggling, loading over the current outfit and the local state line.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -12,13 +13,15 @@
 namespace stylist {
 namespace {
 
+using ::testing::IsEmpty;
+
 const std::string kDefaultString = "0,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,853,-1,-1";
 
 TEST(DeckInfoTest, FreshRecordIsEmptyAndDefaultWritesTheDefaultString) {
     DeckInfo fresh;
     EXPECT_EQ(fresh.m_CostumeIndex, std::vector<int>(20, -1));
     EXPECT_EQ(fresh.m_id, 0);
-    EXPECT_TRUE(fresh.m_UserName.empty());
+    EXPECT_THAT(fresh.m_UserName, IsEmpty());
     EXPECT_EQ(DeckInfo::Default().GetCostumeString(), kDefaultString);
     EXPECT_EQ(DeckInfo::DefaultFor(0), 0);
     EXPECT_EQ(DeckInfo::DefaultFor(17), 853);

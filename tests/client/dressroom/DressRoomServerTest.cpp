@@ -3,7 +3,10 @@
 // jewels, try on, save, list, load, delete, enter the contest, unlock a video
 // item and take the video bonus.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "client/app/GUI_IDManager.h"
 #include "client/app/Main.h"
@@ -27,6 +30,11 @@
 namespace stylist::test {
 namespace {
 
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
 // The list slot showing `item` in the room's grid, after choosing its tab.
 ItemListSlot* ShowItem(ItemTable& item) {
     SelectCharWindow& room = *Main::m_SelectCharWindow;
@@ -39,13 +47,13 @@ ItemListSlot* ShowItem(ItemTable& item) {
                                                                                     : nullptr;
 }
 
-// Whether a message the player answered showed the text of `code`.
-bool SawText(const LivePlayer& client, int code) {
+// The text of `code` up to its first placeholder: what every message made
+// from it shows.
+std::string TextStart(int code) {
     const std::string text = Main::m_ErrorList->GetErrorText(code);
     const std::string start = text.substr(0, text.find('{'));
-    for (const std::string& s : client.Seen())
-        if (!start.empty() && s.find(start) != std::string::npos) return true;
-    return false;
+    EXPECT_THAT(start, Not(IsEmpty())) << "text " << code;
+    return start;
 }
 
 ItemTable* FindItem(int buyType, std::int64_t maxPrice) {
@@ -102,7 +110,7 @@ TEST(DressRoomWithServer, BuyTryOnSaveLoadDeleteEnterAndVideos) {
     ASSERT_TRUE(
         RunUntil(app, [&] { return user.m_DeckList.size() == savedBefore + 1 && LivePlayer::Idle(); }));
     client.Settle(SettleAnswers::PlainOnly);
-    EXPECT_TRUE(SawText(client, 104));
+    EXPECT_THAT(client.Seen(), Contains(HasSubstr(TextStart(104))));
     EXPECT_EQ(user.m_DeckList.back().GetCostumeString(), worn);
     room.ClickDeckBtn();
     DeckListWindow& list = *Main::m_DeckListWindow;
@@ -133,7 +141,7 @@ TEST(DressRoomWithServer, BuyTryOnSaveLoadDeleteEnterAndVideos) {
         return user.m_UploadLockEndTime > Main::m_ServerTime && LivePlayer::Idle();
     })) << server.Log();
     client.Settle(SettleAnswers::PlainOnly);
-    EXPECT_TRUE(SawText(client, 105));
+    EXPECT_THAT(client.Seen(), Contains(HasSubstr(TextStart(105))));
 
     // Unlock a video item.
     ItemTable* video = FindItem(4, 0);
@@ -153,7 +161,7 @@ TEST(DressRoomWithServer, BuyTryOnSaveLoadDeleteEnterAndVideos) {
     ASSERT_TRUE(RunUntil(app, [&] { return user.m_HaveJewel == before + 7 && LivePlayer::Idle(); }))
         << server.Log();
     client.Settle(SettleAnswers::PlainOnly);
-    EXPECT_TRUE(SawText(client, 118));
+    EXPECT_THAT(client.Seen(), Contains(HasSubstr(TextStart(118))));
     EXPECT_EQ(Main::m_PHPServerLayer->m_FailedExchanges, 0);
 }
 

@@ -1,6 +1,7 @@
 // Effect packs: effects found beneath the pack, restarted and stopped by
 // name, their sounds at the pack's volume and muted together.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "client/dressroom/EffectPack.h"
@@ -11,6 +12,8 @@
 
 namespace stylist {
 namespace {
+
+using ::testing::IsEmpty;
 
 class EffectPackTest : public ::testing::Test {
   protected:
@@ -23,7 +26,7 @@ class EffectPackTest : public ::testing::Test {
         inactiveSound = &b.AddChild("Chime").AddComponent<EffectSound>();
         inactiveSound->m_Clip = "chime";
         pack = &packNode.AddComponent<EffectPack>();
-        audio = static_cast<engine::RecordingAudio*>(fx.app->GetPlatform().audio.get());
+        audio = fx.client.audio;
     }
 
     test::CharFixture fx;
@@ -33,7 +36,7 @@ class EffectPackTest : public ::testing::Test {
 };
 
 TEST_F(EffectPackTest, SetUpCollectsDirectChildrenAndEverySoundOnce) {
-    fx.app->RunFrames(1);
+    fx.App().RunFrames(1);
     EXPECT_FALSE(pack->m_initOnce);
     ASSERT_EQ(pack->m_Effects.size(), 2u);
     EXPECT_EQ(pack->m_Effects[0]->Name(), "A");
@@ -80,7 +83,7 @@ TEST_F(EffectPackTest, SoundSwitchMutesEverySource) {
     pack->SetFXSoundOnOff(false);
     EXPECT_TRUE(inactiveSound->mute);
     pack->PlayEffect("A");
-    EXPECT_TRUE(audio->EffectsPlayed().empty());
+    EXPECT_THAT(audio->EffectsPlayed(), IsEmpty());
     pack->SetFXSoundOnOff(true);
     pack->PlayEffect("A");
     EXPECT_EQ(audio->EffectsPlayed().size(), 1u);

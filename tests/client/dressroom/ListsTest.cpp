@@ -119,7 +119,7 @@ TEST(Lists, PoolsKeepTheirSlotsAndHideTheSurplus) {
     std::size_t visible = 0;
     for (const auto& cat : client.Tables().m_CAT) visible += cat != nullptr && cat->m_isShow != 0 ? 1 : 0;
     EXPECT_EQ(room.m_SlotList_R.size(), visible);
-    EXPECT_FALSE(room.m_SlotPrefab2->ActiveSelf());
+    EXPECT_FALSE(room.m_SlotList2.Template()->ActiveSelf());
     room.OpenWindow();
     EXPECT_EQ(room.m_SlotList_R.size(), visible) << "reopening reuses the tabs";
 }
@@ -196,10 +196,10 @@ TEST(Lists, TheListResetsItsScrollAfterARefill) {
     DressClient client(data);
     SelectCharWindow& room = client.Room();
     room.OpenWindow();
-    EXPECT_FLOAT_EQ(room.m_UpdateInvenLefeTime2, SelectCharWindow::kScrollResetSeconds);
+    EXPECT_FLOAT_EQ(room.m_SlotList2.ResetCountdown(), SelectCharWindow::kScrollResetSeconds);
     client.Frames(4);
-    EXPECT_EQ(room.m_UpdateInvenLefeTime2, SelectCharWindow::kIdle);
-    EXPECT_EQ(room.m_UpdateInvenLefeTime_R, SelectCharWindow::kIdle);
+    EXPECT_FALSE(room.m_SlotList2.ResetPending());
+    EXPECT_FALSE(room.m_SlotList_R.ResetPending());
     // The sub-category list refreshes once more after 1.5 s, the first time only.
     EXPECT_TRUE(room.m_UpdateColorTabFirstTime);
     client.app->RunFor(1.6);

@@ -75,7 +75,7 @@ TEST_F(PreviewWindowTest, OpeningFillsOneRowPerPresetAndReopeningReusesThem) {
     EXPECT_FALSE(row.m_ItemListSlot[1]->node().ActiveSelf());
     EXPECT_TRUE(row.m_ItemListSlot[2]->node().ActiveSelf());
     EXPECT_EQ(ShownSlots(row), 2);
-    EXPECT_FALSE(preview->m_SlotPrefab->ActiveSelf()) << "the template stays hidden";
+    EXPECT_FALSE(preview->m_SlotList.Template()->ActiveSelf()) << "the template stays hidden";
 }
 
 TEST_F(PreviewWindowTest, PressTriesTheItemOnInItsOwnCategoryAndClosingRestoresTheTab) {

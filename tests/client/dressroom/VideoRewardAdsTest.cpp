@@ -2,6 +2,7 @@
 // by language and test switch, no video ready, closed early, rewarded for
 // each purpose, and the message box's Yes mapping.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
@@ -15,6 +16,10 @@
 
 namespace stylist {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
 
 constexpr const char* kSettings = R"({"ads": {"app_id": "app-1", "sample_unit_id": "sample-unit",
   "live_unit_id": "live-unit", "test_mode": true, "test_device_id": "dev-7"}})";
@@ -67,7 +72,7 @@ TEST_F(VideoRewardAdsTest, StartInitialisesAndRequestsByLanguageAndTestSwitch) {
     ASSERT_EQ(service->Loads().size(), 1u);
     // An English device: child-directed, no test devices, the sample unit in test mode.
     EXPECT_TRUE(service->Loads()[0].request.childDirected);
-    EXPECT_TRUE(service->Loads()[0].request.testDevices.empty());
+    EXPECT_THAT(service->Loads()[0].request.testDevices, IsEmpty());
     EXPECT_EQ(service->Loads()[0].adUnitId, "sample-unit");
 
     Main::m_UserData->m_SelectedLanguageIndex = UserData::kKorean;
@@ -115,10 +120,10 @@ TEST_F(VideoRewardAdsTest, ClosedEarlyPaysNothingAndLoadsTheNextVideo) {
     client->app->RunFrames(10);
     EXPECT_EQ(service->ShowCount(), 1);
     EXPECT_EQ(paid[1], 0);
-    EXPECT_TRUE(log.Contains("OnAdClosed"));
-    EXPECT_FALSE(log.Contains("OnAdRewarded"));
+    EXPECT_THAT(log.Text(), HasSubstr("OnAdClosed"));
+    EXPECT_THAT(log.Text(), Not(HasSubstr("OnAdRewarded")));
     EXPECT_EQ(service->Loads().size(), loads + 1);
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_THAT(Messages(), IsEmpty());
 }
 
 TEST_F(VideoRewardAdsTest, RewardPaysThePurposeOnce) {

@@ -2,6 +2,7 @@
 // start a job from its slot, see the server's end time and daily count, and
 // have an early collection refused with the job left running.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +21,8 @@
 
 namespace stylist::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 TEST(JobsWithServer, StartThenAnEarlyCollectionIsRefused) {
     servertest::TestServer server;
@@ -48,7 +51,7 @@ TEST(JobsWithServer, StartThenAnEarlyCollectionIsRefused) {
     EXPECT_EQ(board.m_AlbaCntLabel->m_Text, "Today 1 / 10");
     app.RunFrames(35);
     EXPECT_TRUE(first->m_AlbaStartRoot->ActiveSelf());
-    EXPECT_NE(first->m_StateLabel->m_Text.find("00:00:"), std::string::npos);
+    EXPECT_THAT(first->m_StateLabel->m_Text, HasSubstr("00:00:"));
 
     // Collecting before the end: refused, the job keeps running.
     const std::int64_t jewels = user.m_HaveJewel;

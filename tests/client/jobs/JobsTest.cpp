@@ -2,6 +2,7 @@
 // listing, locks, the countdown, the limits before sending, both answers and
 // the video collection.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "client/ads/VideoRewardAds.h"
@@ -17,6 +18,8 @@
 
 namespace stylist::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 class Jobs : public ::testing::Test {
   protected:
@@ -82,7 +85,7 @@ TEST_F(Jobs, StartChecksTheDailyLimitAndARunningJobBeforeSending) {
     Slots()[1]->ClickStartAlba();
     client->Frames(3);
     EXPECT_EQ(client->LastCommand(), "startalba");
-    EXPECT_NE(client->LastJson().find("\"AlbaIndex\":\"2\""), std::string::npos) << client->LastJson();
+    EXPECT_THAT(client->LastJson(), HasSubstr("\"AlbaIndex\":\"2\""));
     client->Reply(DressClient::AnswerLine("startalba", "1", "x`2`1700000300`10`&"));
     EXPECT_EQ(client->User().m_AlbaIndex, 2);
     EXPECT_EQ(client->User().m_AlbaEndTime, 1700000300);
@@ -140,8 +143,8 @@ TEST_F(Jobs, CollectNamesTheRunningJobAndShowsTheMessagesInOrder) {
     Slots()[0]->ClickRewardx1();  // any slot's button names the running job
     client->Frames(3);
     EXPECT_EQ(client->LastCommand(), "endalba");
-    EXPECT_NE(client->LastJson().find("\"AlbaIndex\":\"2\""), std::string::npos) << client->LastJson();
-    EXPECT_NE(client->LastJson().find("\"x2\":\"0\""), std::string::npos);
+    EXPECT_THAT(client->LastJson(), HasSubstr("\"AlbaIndex\":\"2\""));
+    EXPECT_THAT(client->LastJson(), HasSubstr("\"x2\":\"0\""));
     client->Reply(DressClient::AnswerLine("endalba", "1", "x`2`30`1234`5`-1`&"));
     EXPECT_EQ(Job(1).m_iCnt, 30);
     EXPECT_EQ(client->User().m_HaveJewel, 1234);
@@ -185,7 +188,7 @@ TEST_F(Jobs, VideoCollectAsksFirstAndPaysThroughTheRewardedVideo) {
     Main::m_VideoRewardAds->OnAdRewarded({});
     client->Frames(3);
     EXPECT_EQ(client->LastCommand(), "endalba");
-    EXPECT_NE(client->LastJson().find("\"x2\":\"1\""), std::string::npos) << client->LastJson();
+    EXPECT_THAT(client->LastJson(), HasSubstr("\"x2\":\"1\""));
 }
 
 TEST_F(Jobs, PopUpShowsTheRunningJob) {

@@ -2,6 +2,7 @@
 // the dressing room, the lines and their texts, collecting one and all, the
 // jewel total, the badge and the list's scroll reset.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,6 +24,9 @@
 
 namespace stylist::test {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 // One answer record of "getmaillist".
 std::string Mail(const std::string& from, const std::string& kind, int value, int index,
@@ -86,15 +90,15 @@ class MailBox : public ::testing::Test {
 TEST_F(MailBox, TheLayoutSetsEveryWidgetOfTheWindowAndItsLineTemplate) {
     MailBoxWindow& box = Box();
     EXPECT_NE(box.m_MainPanel, nullptr);
-    EXPECT_NE(box.m_UIScrollViewPanel, nullptr);
-    ASSERT_NE(box.m_UIScrollView, nullptr);
-    EXPECT_NE(box.m_UIScrollView->m_VerticalBar, nullptr);
-    EXPECT_NE(box.m_Grid, nullptr);
-    ASSERT_NE(box.m_SlotPrefab, nullptr);
-    EXPECT_FALSE(box.m_SlotPrefab->ActiveSelf());
+    EXPECT_NE(box.m_SlotList.ScrollViewPanel(), nullptr);
+    ASSERT_NE(box.m_SlotList.ScrollView(), nullptr);
+    EXPECT_NE(box.m_SlotList.ScrollView()->m_VerticalBar, nullptr);
+    EXPECT_NE(box.m_SlotList.Grid(), nullptr);
+    ASSERT_NE(box.m_SlotList.Template(), nullptr);
+    EXPECT_FALSE(box.m_SlotList.Template()->ActiveSelf());
     EXPECT_NE(box.m_LobbyNoticeCntLabelRoot, nullptr);
     EXPECT_NE(box.m_LobbyNoticeCntLabel, nullptr);
-    auto* line = box.m_SlotPrefab->GetComponent<MailBoxListSlot>();
+    auto* line = box.m_SlotList.Template()->GetComponent<MailBoxListSlot>();
     ASSERT_NE(line, nullptr);
     EXPECT_NE(line->m_TitleLabel, nullptr);
     EXPECT_NE(line->m_MessageLabel, nullptr);
@@ -106,7 +110,7 @@ TEST_F(MailBox, TheLayoutSetsEveryWidgetOfTheWindowAndItsLineTemplate) {
 }
 
 TEST_F(MailBox, TheFirstDressingRoomOpeningFillsListAndBadgeWithTheWindowClosed) {
-    EXPECT_NE(client->LastJson().find("\"UserID\":\"user-1\""), std::string::npos) << client->LastJson();
+    EXPECT_THAT(client->LastJson(), HasSubstr("\"UserID\":\"user-1\""));
     ThreeMails();
     EXPECT_FALSE(Box().m_isVisible);
     EXPECT_EQ(Indexes(), (std::vector<int>{5, 6, 7}));
@@ -207,9 +211,7 @@ TEST_F(MailBox, CollectAllSendsEveryCollectableIndexInListOrder) {
         } else {
             ASSERT_EQ(Posts(), before + 1) << ::testing::PrintToString(client->http->Commands());
             EXPECT_EQ(client->LastCommand(), "getmailboxreward");
-            EXPECT_NE(client->LastJson().find("\"MailUniqueIndexArray\":\"" + c.indexes + "\""),
-                      std::string::npos)
-                << client->LastJson();
+            EXPECT_THAT(client->LastJson(), HasSubstr("\"MailUniqueIndexArray\":\"" + c.indexes + "\""));
             client->Reply(DressClient::AnswerLine("getmailboxreward", "2", ""));
         }
     }
@@ -224,9 +226,8 @@ TEST_F(MailBox, ALineCollectsItsOwnMailButNeverAPlainOne) {
     EXPECT_EQ(Posts(), before) << "a plain mail is not collected";
     EXPECT_TRUE(PressReceive(*lines[2]));
     ASSERT_EQ(Posts(), before + 1);
-    EXPECT_NE(client->LastJson().find("\"MailUniqueIndexArray\":\"7\""), std::string::npos)
-        << client->LastJson();
-    EXPECT_NE(client->LastJson().find("\"UserID\":\"user-1\""), std::string::npos);
+    EXPECT_THAT(client->LastJson(), HasSubstr("\"MailUniqueIndexArray\":\"7\""));
+    EXPECT_THAT(client->LastJson(), HasSubstr("\"UserID\":\"user-1\""));
 }
 
 TEST_F(MailBox, ARewardAnswerSetsTheJewelsAndRemovesExactlyTheListedMails) {
@@ -238,11 +239,11 @@ TEST_F(MailBox, ARewardAnswerSetsTheJewelsAndRemovesExactlyTheListedMails) {
     EXPECT_EQ(Indexes(), (std::vector<int>{6}));
     EXPECT_EQ(Lines().size(), 1u);
     EXPECT_EQ(Badge(), "1");
-    EXPECT_TRUE(client->Messages().empty()) << "collecting shows no message";
+    EXPECT_THAT(client->Messages(), IsEmpty()) << "collecting shows no message";
 
     // Pieces that are not numbers or match no mail are skipped; an empty list hides the badge.
     Box().RemoveMail("abc,,99,6,6");
-    EXPECT_TRUE(Indexes().empty());
+    EXPECT_THAT(Indexes(), IsEmpty());
     EXPECT_EQ(Badge(), "hidden");
 }
 
@@ -259,7 +260,7 @@ TEST_F(MailBox, AJewelTotalPastThirtyTwoBitsIsKeptAndTheMailsStillLeave) {
     client->Reply(DressClient::AnswerLine("getmailboxreward", "1", "1`lots`7&"));
     EXPECT_EQ(client->User().m_HaveJewel, 3000000000LL);
     EXPECT_EQ(Indexes(), (std::vector<int>{6}));
-    EXPECT_TRUE(log.Contains("getmailboxreward")) << log.Text();
+    EXPECT_THAT(log.Text(), HasSubstr("getmailboxreward"));
 }
 
 TEST_F(MailBox, ResultCodesOtherThanOneChangeNothing) {
@@ -276,13 +277,13 @@ TEST_F(MailBox, ResultCodesOtherThanOneChangeNothing) {
             client->Reply(DressClient::AnswerLine(command, result, "x`1`5,6,7&"));
             EXPECT_EQ(Indexes(), (std::vector<int>{5, 6, 7}));
             EXPECT_EQ(Badge(), "3");
-            const std::vector<Shown> shown = client->Messages();
+            const std::vector<ShownMessage> shown = client->Messages();
             if (std::string(result) == "0") {
                 ASSERT_EQ(shown.size(), 1u);
                 EXPECT_EQ(shown[0].type, GameMessageType::NorMessage);
                 EXPECT_EQ(shown[0].text, "");
             } else {
-                EXPECT_TRUE(shown.empty());
+                EXPECT_THAT(shown, IsEmpty());
             }
         }
     }
@@ -291,16 +292,16 @@ TEST_F(MailBox, ResultCodesOtherThanOneChangeNothing) {
 TEST_F(MailBox, AnEmptyAnswerEmptiesTheListAndABadRecordIsSkipped) {
     ThreeMails();
     Fetch("");
-    EXPECT_TRUE(Box().m_MailList.empty());
+    EXPECT_THAT(Box().m_MailList, IsEmpty());
     EXPECT_EQ(Badge(), "hidden");
-    EXPECT_TRUE(Lines().empty());
+    EXPECT_THAT(Lines(), IsEmpty());
     EXPECT_TRUE(Box().m_EmptyHint->ActiveSelf());
 
     base::ScopedLogCapture log;
     Fetch("a`b`c`VoteReward`0`many`8`&" + Mail("d", "VoteReward", 5, 9) + "too`few&");
     EXPECT_EQ(Indexes(), (std::vector<int>{9}));
     EXPECT_FALSE(Box().m_EmptyHint->ActiveSelf());
-    EXPECT_TRUE(log.Contains("getmaillist")) << log.Text();
+    EXPECT_THAT(log.Text(), HasSubstr("getmaillist"));
 }
 
 TEST_F(MailBox, ALineWhoseMailLeftSendsNothing) {
@@ -320,19 +321,19 @@ TEST_F(MailBox, TheListIsBackAtItsTopATenthOfASecondAfterARefill) {
     Box().OpenWindow();  // asks again; the list on screen stays until the answer
 
     client->Frames(5);
-    engine::ScrollView& view = *Box().m_UIScrollView;
+    engine::ScrollView& view = *Box().m_SlotList.ScrollView();
     view.SetScrollValue(1.0f);
     ASSERT_GT(view.ScrollValue(), 0.5f) << "twelve lines overflow the view";
 
     Box().UpdateWindow();
-    EXPECT_FLOAT_EQ(Box().m_UpdateInvenLefeTime, MailBoxWindow::kScrollResetSeconds);
+    EXPECT_FLOAT_EQ(Box().m_SlotList.ResetCountdown(), MailBoxWindow::kScrollResetSeconds);
     client->Frames(1);
     EXPECT_GT(view.ScrollValue(), 0.5f) << "not before its time";
     client->Frames(3);
     EXPECT_FLOAT_EQ(view.ScrollValue(), 0.0f);
     EXPECT_FLOAT_EQ(view.m_VerticalBar->Value(), 0.0f);
-    EXPECT_FLOAT_EQ(Box().m_UIScrollViewPanel->m_Alpha, 1.0f);
-    EXPECT_EQ(Box().m_UpdateInvenLefeTime, MailBoxWindow::kIdle);
+    EXPECT_FLOAT_EQ(Box().m_SlotList.ScrollViewPanel()->m_Alpha, 1.0f);
+    EXPECT_FALSE(Box().m_SlotList.ResetPending());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Field reading of answer records: what counts as a number.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
@@ -7,6 +8,8 @@
 
 namespace stylist::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 TEST(AnswerRecord, NumbersMustBeWholeDecimalTexts) {
     struct Case {
@@ -53,8 +56,7 @@ TEST(AnswerRecord, ABadFieldMarksTheRecordOnceAndLogsOnce) {
     EXPECT_EQ(record.Text(5), "");
     EXPECT_FALSE(record.Ok());
     EXPECT_FALSE(record.Ok());
-    EXPECT_TRUE(log.Contains("answer \"test\": record skipped, field 1 is not a 32-bit integer"))
-        << log.Text();
+    EXPECT_THAT(log.Text(), HasSubstr("answer \"test\": record skipped, field 1 is not a 32-bit integer"));
     EXPECT_EQ(log.Text().find("record skipped"), log.Text().rfind("record skipped"));
 }
 

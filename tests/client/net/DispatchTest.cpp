@@ -1,16 +1,21 @@
 // The dispatcher's special answers and the link's failures: timeouts,
 // transport errors, answers that do not decipher, records that do not read.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
 #include "client/app/GUI_IDManager.h"
 #include "client/net/UserData.h"
 #include "engine/core/Node.h"
+#include "tables/ErrorList.h"
 #include "tests/client/net/NetFixture.h"
 
 namespace stylist::test {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 constexpr const char* kKorFailure = "연결에 실패했어요. 잠시 후에 다시 시도해 주세요.";
 constexpr const char* kEngFailure = "The connection failed. Please try again.";
@@ -52,7 +57,7 @@ TEST(Dispatch, SpecialAnswersReplaceTheRequestsOwnAnswer) {
         EXPECT_EQ(messages[0].type, c.type) << c.line;
         EXPECT_EQ(messages[0].text, c.text) << c.line;
         EXPECT_EQ(client.State(), GAMEROOMSTATE::LOGIN) << c.line;
-        EXPECT_TRUE(Main::m_UserData->m_ID.empty()) << c.line;
+        EXPECT_THAT(Main::m_UserData->m_ID, IsEmpty()) << c.line;
     }
 }
 
@@ -85,8 +90,8 @@ TEST(Dispatch, MalformedHeadsAreDroppedAndUnknownCommandsLogged) {
         base::ScopedLogCapture log;
         ASSERT_TRUE(client.http->Answer(c.line));
         client.Frames(1);
-        EXPECT_TRUE(client.Messages().empty()) << c.line;
-        EXPECT_TRUE(log.Contains(c.logged)) << c.line << "\n" << log.Text();
+        EXPECT_THAT(client.Messages(), IsEmpty()) << c.line;
+        EXPECT_THAT(log.Text(), HasSubstr(c.logged)) << c.line;
         EXPECT_EQ(client.State(), GAMEROOMSTATE::LOGIN) << c.line;
         EXPECT_FALSE(client.Link().isSending()) << c.line;
     }
@@ -154,7 +159,7 @@ TEST(LinkFailure, UnreadableOrFailedExchangesDispatchNothing) {
         client.Frames(1);
         EXPECT_FALSE(client.Link().isSending()) << c.name;
         EXPECT_FALSE(LoadingShown()) << c.name;
-        EXPECT_TRUE(Main::m_UserData->m_ID.empty()) << c.name;
+        EXPECT_THAT(Main::m_UserData->m_ID, IsEmpty()) << c.name;
         EXPECT_EQ(client.State(), GAMEROOMSTATE::LOGIN) << c.name;
         const auto messages = client.Messages();
         ASSERT_EQ(messages.size(), 1u) << c.name;
@@ -190,7 +195,7 @@ TEST(LinkFailure, WithoutAnAddressNothingIsSentAndThePlayerIsTold) {
     client.ToTitle();
     client.PressGuest();
     client.Frames(1);
-    EXPECT_TRUE(client.http->AllPosted().empty());
+    EXPECT_THAT(client.http->AllPosted(), IsEmpty());
     EXPECT_EQ(client.Messages().size(), 1u);
     EXPECT_FALSE(client.Link().isSending());
 }
@@ -208,7 +213,7 @@ TEST(AnswerRecords, ShortOrNonNumericRecordsAreSkippedAndTheOthersHandled) {
         client.SignIn(protocol::BuildAnswerLine("login", "1", payload.Text()));
         EXPECT_EQ(Main::m_UserData->m_NickName, "Second");
         EXPECT_EQ(client.State(), GAMEROOMSTATE::SELECTCHAR);
-        EXPECT_TRUE(log.Contains("record skipped, field 10 missing")) << log.Text();
+        EXPECT_THAT(log.Text(), HasSubstr("record skipped, field 10 missing"));
     }
     for (int field : {2, 4, 5, 11, 14, 18}) {
         std::vector<std::string> fields = LoginFields();
@@ -217,9 +222,9 @@ TEST(AnswerRecords, ShortOrNonNumericRecordsAreSkippedAndTheOthersHandled) {
         base::ScopedLogCapture log;
         client.SignIn(LoginAnswer(fields));
         EXPECT_EQ(client.State(), GAMEROOMSTATE::LOGIN) << field;
-        EXPECT_TRUE(Main::m_UserData->m_ID.empty()) << field;
+        EXPECT_THAT(Main::m_UserData->m_ID, IsEmpty()) << field;
         EXPECT_EQ(Main::m_UserData->m_HaveJewel, 0) << field;
-        EXPECT_TRUE(log.Contains("field " + std::to_string(field))) << log.Text();
+        EXPECT_THAT(log.Text(), HasSubstr("field " + std::to_string(field)));
     }
 }
 

@@ -1,33 +1,22 @@
 #pragma once
-// A headless client whose server link talks to a ScriptedHttp: the real
-// scene (layout, tables, windows), driven frame by frame, with a wall clock
-// the test moves by hand for request timeouts.
+// A headless client before sign-in on the scripted link: the shared headless
+// client (Korean unless asked otherwise), driven frame by frame from the
+// title screen, with a wall clock the test moves by hand for request timeouts.
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "client/app/ClientSettings.h"
-#include "client/app/GameScene.h"
-#include "client/app/Main.h"
-#include "client/app/MessageBoxManager.h"
 #include "client/app/Stage.h"
 #include "client/net/PHPServerLayer.h"
-#include "engine/backends/headless/HeadlessPlatform.h"
-#include "engine/backends/headless/RecordingAppControl.h"
-#include "engine/backends/headless/RecordingAudio.h"
-#include "engine/core/App.h"
 #include "protocol/Answer.h"
-#include "tables/ErrorList.h"
-#include "tests/client/net/ScriptedHttp.h"
+#include "tests/client/support/HeadlessClient.h"
 
 namespace stylist::test {
 
-inline constexpr const char* kTestKey = "0123456789abcdef0123456789ABCDEF";
-inline constexpr const char* kTestUrl = "http://scripted.test/api";
 inline constexpr const char* kTestDevice = "dev-4242-abcd";
 
 // The fields of a sign-in answer record, by number; tests change single ones.
@@ -43,12 +32,7 @@ inline std::string LoginAnswer(const std::vector<std::string>& fields = LoginFie
     return protocol::BuildAnswerLine("login", result, payload.Text());
 }
 
-struct QueuedMessage {
-    GameMessageType type;
-    std::string text;
-};
-
-class NetClient {
+class NetClient : public HeadlessClient {
   public:
     struct Options {
         std::string language = "ko";
@@ -73,44 +57,18 @@ class NetClient {
     };
 
     NetClient() : NetClient(Options{}) {}
-    explicit NetClient(const Options& options) {
-        engine::HeadlessOptions headless;
-        const std::string folder = ::testing::TempDir() + "stylist-net-" +
-                                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        headless.dataFolder = folder;
-        headless.cacheFolder = folder + "/cache";
-        headless.deviceId = kTestDevice;
-        headless.languageCode = options.language;
-        engine::Platform platform = engine::MakeHeadlessPlatform(headless);
-        auto scripted = std::make_unique<ScriptedHttp>(kTestKey);
-        http = scripted.get();
-        platform.http = std::move(scripted);
-        audio = static_cast<engine::RecordingAudio*>(platform.audio.get());
-        appControl = static_cast<engine::RecordingAppControl*>(platform.appControl.get());
-        engine::AppOptions appOptions;
-        appOptions.resourceRoot = STYLIST_SOURCE_ROOT;
-        app = std::make_unique<engine::App>(std::move(platform), appOptions);
-
-        std::string json = std::string("{\"cipher_key\":\"") + kTestKey + "\"";
-        if (options.withUrl) json += std::string(",\"server_url\":\"") + kTestUrl + "\"";
-        if (!options.extraSettings.empty()) json += "," + options.extraSettings;
-        json += "}";
-        ClientSettings settings;
-        std::string error;
-        EXPECT_TRUE(settings.LoadText(json, "test settings", &error)) << error;
-        scene = std::make_unique<GameScene>(*app, std::move(settings));
-        EXPECT_TRUE(scene->Build(&error)) << error;
+    explicit NetClient(const Options& options)
+        : HeadlessClient(
+              {.language = options.language,
+               .deviceId = kTestDevice,
+               .settings = SettingsText(options.withUrl ? kTestUrl : "", kTestKey, options.extraSettings)}) {
+        Build();
         Link().m_RealClock = [this] { return wallClock; };
-    }
-    ~NetClient() {
-        scene.reset();
-        app.reset();
     }
 
     PHPServerLayer& Link() { return *Main::m_PHPServerLayer; }
     Stage& GetStage() { return *Main::m_Stage; }
     GAMEROOMSTATE State() { return Main::m_Stage->GetState(); }
-    void Frames(int n) { app->RunFrames(n); }
 
     // Title music, then the login window on the next frame.
     void ToTitle() { Frames(2); }
@@ -124,21 +82,7 @@ class NetClient {
         Frames(1);
     }
 
-    // The message shown now (if any) and then the queue, in order.
-    std::vector<QueuedMessage> Messages() const {
-        std::vector<QueuedMessage> all;
-        const MessageBoxManager& box = *Main::m_MessageBoxManager;
-        if (box.isShow) all.push_back({box.m_CurWindowInfo.WindowType, box.m_CurWindowInfo.exp});
-        for (const auto& queued : box.m_YesNoWindows) all.push_back({queued.WindowType, queued.exp});
-        return all;
-    }
-
     double wallClock = 1000.0;
-    std::unique_ptr<engine::App> app;
-    std::unique_ptr<GameScene> scene;
-    ScriptedHttp* http = nullptr;
-    engine::RecordingAudio* audio = nullptr;
-    engine::RecordingAppControl* appControl = nullptr;
 };
 
 }  // namespace stylist::test

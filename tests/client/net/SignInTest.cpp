@@ -1,6 +1,7 @@
 // The title screen through sign-in to the dressing room, frame by frame,
 // against a scripted server link.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "client/app/GUI_IDManager.h"
@@ -15,6 +16,8 @@
 
 namespace stylist::test {
 namespace {
+
+using ::testing::IsEmpty;
 
 bool Shown(int id) {
     engine::Node* node = GUI_IDManager::FindInID<engine::Node>(id);
@@ -143,7 +146,7 @@ TEST(SignIn, FailedAnswerStaysInLoginAndASecondPressSendsAgain) {
         client.Frames(3);
         EXPECT_EQ(client.State(), GAMEROOMSTATE::LOGIN) << answer;
         EXPECT_TRUE(Main::m_LoginWindow->m_isVisible) << answer;
-        EXPECT_TRUE(client.Messages().empty()) << answer;
+        EXPECT_THAT(client.Messages(), IsEmpty()) << answer;
         EXPECT_FALSE(client.Link().isSending());
 
         client.PressGuest();

@@ -1,5 +1,6 @@
 // The user's state lists, the jewel and point displays, and the saved-costume answer.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "client/app/GUI_IDManager.h"
@@ -11,6 +12,8 @@
 
 namespace stylist::test {
 namespace {
+
+using ::testing::IsEmpty;
 
 std::string LabelText(int id) {
     auto* label = GUI_IDManager::FindInID<engine::Label>(id);
@@ -122,7 +125,7 @@ TEST(SavedCostumes, EachAnswerAppendsItsRecords) {
     client.Frames(1);
     ASSERT_EQ(user.m_DeckList.size(), 4u);
     EXPECT_EQ(user.m_DeckList[2].m_id, 5);
-    EXPECT_TRUE(client.Messages().empty());
+    EXPECT_THAT(client.Messages(), IsEmpty());
 
     EXPECT_EQ(user.RES_getcharinfo("0", ""), "0");
     ASSERT_EQ(client.Messages().size(), 1u);

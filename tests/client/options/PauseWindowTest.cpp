@@ -1,6 +1,7 @@
 // The options window in the real scene: the switches, their file, and the
 // sound player following them.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "client/app/GUI_IDManager.h"
@@ -14,6 +15,8 @@
 
 namespace stylist {
 namespace {
+
+using ::testing::IsEmpty;
 
 using Window = PauseWindow;
 
@@ -56,7 +59,7 @@ TEST_F(PauseWindowTest, NoFileMeansBothOn) {
 TEST_F(PauseWindowTest, MusicOffEffectsOnFromTheFile) {
     Start("0,1\n");
     m_Client->app->RunFrames(2);  // the title music is asked for and refused
-    EXPECT_TRUE(m_Client->audio->MusicStarted().empty());
+    EXPECT_THAT(m_Client->audio->MusicStarted(), IsEmpty());
     Main::m_SFXManager->PlaySound("Button");
     EXPECT_FALSE(m_Client->audio->EffectsPlayed().empty());
     m_Window->OpenWindow();
@@ -79,7 +82,7 @@ TEST_F(PauseWindowTest, PressingTheMusicSwitchOffAndOnWritesEachState) {
     Press(Window::kBGMToggleId);
     EXPECT_EQ(SavedFile(), "0,1\n");
     EXPECT_FALSE(m_Client->audio->IsMusicPlaying());
-    EXPECT_TRUE(Main::m_SFXManager->m_LastPlayBGMFileName.empty());
+    EXPECT_THAT(Main::m_SFXManager->m_LastPlayBGMFileName, IsEmpty());
     Press(Window::kBGMToggleId);
     EXPECT_EQ(SavedFile(), "1,1\n");
     EXPECT_TRUE(m_Client->audio->IsMusicPlaying());

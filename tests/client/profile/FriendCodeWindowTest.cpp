@@ -1,6 +1,7 @@
 // The friend-code window in the real scene with a scripted link: its own
 // code, what it sends, and the message of each answer.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "client/app/ScriptRunner.h"
@@ -12,6 +13,8 @@
 
 namespace stylist {
 namespace {
+
+using ::testing::HasSubstr;
 
 using test::ProfileClient;
 using test::ShownMessage;
@@ -61,9 +64,8 @@ TEST_F(FriendCodeWindowTest, SendsTheCodeAsTypedAndNothingWhenEmpty) {
     EXPECT_EQ(m_Client.Posted(), 0u);
     Send(" 42");
     ASSERT_EQ(m_Client.Posted(), 1u);
-    EXPECT_NE(m_Client.LastJson().find(R"("select":"recomfriend","UserID":"user-1","RecomCode":" 42")"),
-              std::string::npos)
-        << m_Client.LastJson();
+    EXPECT_THAT(m_Client.LastJson(),
+                HasSubstr(R"("select":"recomfriend","UserID":"user-1","RecomCode":" 42")"));
 }
 
 TEST_F(FriendCodeWindowTest, EachPressSendsItsOwnRequestInTurn) {

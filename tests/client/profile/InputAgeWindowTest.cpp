@@ -1,6 +1,7 @@
 // The age window in the real scene with a scripted link: the year and month
 // choosers of the layout, what is sent, and the server's answer.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "client/app/ScriptRunner.h"
@@ -13,6 +14,9 @@
 
 namespace stylist {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 using test::ShownMessage;
 
@@ -29,13 +33,11 @@ class InputAgeWindowTest : public ::testing::Test {
         Window().OpenWindow();
         m_Client.Frames(1);
     }
+    // The value the last record sent for `key`.
     std::string Sent(const char* key) {
-        const std::string json = m_Client.LastJson();
-        const std::string start = std::string("\"") + key + "\":\"";
-        const auto at = json.find(start);
-        if (at == std::string::npos) return "(none)";
-        const auto from = at + start.size();
-        return json.substr(from, json.find('"', from) - from);
+        for (const auto& [name, value] : m_Client.LastRecord())
+            if (name == key) return value;
+        return "(none)";
     }
 
     test::ProfileClient m_Client;
@@ -62,8 +64,7 @@ TEST_F(InputAgeWindowTest, TheYearIsSentWithoutTheEarlierMark) {
         ASSERT_TRUE(Press("OK"));
         m_Client.Frames(1);
         ASSERT_EQ(m_Client.Posted(), ++posts);
-        EXPECT_NE(m_Client.LastJson().find(R"("select":"inputbirth","UserID":"user-1","BirthYear")"),
-                  std::string::npos);
+        EXPECT_THAT(m_Client.LastJson(), HasSubstr(R"("select":"inputbirth","UserID":"user-1","BirthYear")"));
         EXPECT_EQ(Sent("BirthYear"), c.sentYear);
         EXPECT_EQ(Sent("BirthMonth"), c.sentMonth);
         m_Client.Reply("inputbirth", "2");
@@ -93,7 +94,7 @@ TEST_F(InputAgeWindowTest, TheServersValuesAreKeptAndTheWindowCloses) {
     EXPECT_EQ(m_Client.User().m_BirthMonth, 3);
     EXPECT_FALSE(Window().m_isVisible);
     EXPECT_FALSE(Panel().ActiveInHierarchy());
-    EXPECT_TRUE(m_Client.Messages().empty());
+    EXPECT_THAT(m_Client.Messages(), IsEmpty());
 }
 
 TEST_F(InputAgeWindowTest, RefusalAndBadRecordsChangeNothing) {

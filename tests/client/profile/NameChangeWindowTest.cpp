@@ -1,6 +1,7 @@
 // The nickname window in the real scene with a scripted link: what it sends,
 // the word filter, the one-change-at-a-time guard, and each answer.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "client/app/CommonFuctions.h"
@@ -15,6 +16,9 @@
 
 namespace stylist {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 using test::ShownMessage;
 
@@ -50,9 +54,8 @@ TEST_F(NameChangeWindowTest, OpeningOffersTheCurrentNickname) {
 TEST_F(NameChangeWindowTest, SendsTheNameExactlyAsTypedSpacesIncluded) {
     Confirm("   ");
     ASSERT_EQ(m_Client.Posted(), 1u);
-    EXPECT_NE(m_Client.LastJson().find(R"("select":"changenickname","UserID":"user-1","NickName":"   ")"),
-              std::string::npos)
-        << m_Client.LastJson();
+    EXPECT_THAT(m_Client.LastJson(),
+                HasSubstr(R"("select":"changenickname","UserID":"user-1","NickName":"   ")"));
 }
 
 TEST_F(NameChangeWindowTest, AConfirmWhileOneIsOnItsWayIsIgnored) {
@@ -73,7 +76,7 @@ TEST_F(NameChangeWindowTest, AConfirmWhileOneIsOnItsWayIsIgnored) {
 
 TEST_F(NameChangeWindowTest, EmptyInputOrAListedWordSendsNothing) {
     Confirm("");
-    EXPECT_TRUE(m_Client.Messages().empty());
+    EXPECT_THAT(m_Client.Messages(), IsEmpty());
     ASSERT_FALSE(CommonFuctions::m_BadmentList.empty());
     // A listed word inside a longer name is caught as well.
     Confirm("x" + CommonFuctions::m_BadmentList.front() + "y");
@@ -114,7 +117,7 @@ TEST_F(NameChangeWindowTest, RefusalKeepsTheWindowOpenOtherResultsDoNothing) {
     m_Client.Reply("changenickname", "2", "77`Other&");
     EXPECT_TRUE(Window().m_isVisible);
     EXPECT_EQ(m_Client.User().m_NickName, "Mina");
-    EXPECT_TRUE(m_Client.Messages().empty());
+    EXPECT_THAT(m_Client.Messages(), IsEmpty());
 }
 
 TEST_F(NameChangeWindowTest, ClosingWhileSendingStillTakesTheAnswer) {

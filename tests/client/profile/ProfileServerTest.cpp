@@ -2,6 +2,7 @@
 // a nickname change, birth year and month kept across sign-ins, and a friend
 // code entered by a second player (own code, accepted, entered twice, unknown).
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "client/app/Main.h"
@@ -18,6 +19,8 @@
 
 namespace stylist::test {
 namespace {
+
+using ::testing::IsEmpty;
 
 std::string Text(int code) {
     return Main::m_ErrorList->GetErrorText(code);
@@ -54,7 +57,7 @@ TEST(ProfileWithServer, NicknameAndBirthAreStoredOnTheServer) {
         age.m_YearLabel->SetText("~1980");
         age.m_MonthLabel->SetText("7");
         age.ClickOkBtn();
-        EXPECT_TRUE(player.TakeSeen().empty());
+        EXPECT_THAT(player.TakeSeen(), IsEmpty());
         EXPECT_EQ(Main::m_UserData->m_BirthYear, 1980);
         EXPECT_EQ(Main::m_UserData->m_BirthMonth, 7);
         EXPECT_FALSE(age.m_isVisible);

@@ -3,6 +3,7 @@
 // client, reports from elsewhere; each sees the other, and the client's
 // avatar of that player follows the player's reports.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,6 +21,8 @@
 
 namespace stylist::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 LobbyCharSlot2* AvatarNamed(const std::string& name) {
     for (LobbyCharSlot2* slot : Main::m_LobbyCharManager->m_OtherCharList)
@@ -43,9 +46,11 @@ TEST(LobbyWithServer, PlayersInTheTownSeeEachOther) {
 
     servertest::TestClient other = server.Client();
     const auto login = other.Login("lobby-other-device", "Bora");
-    ASSERT_TRUE(login && login->result == "1") << other.LastError();
+    ASSERT_TRUE(login) << other.LastError();
+    ASSERT_EQ(login->result, "1");
     const auto first = ReportAs(other, "600");
-    ASSERT_TRUE(first && first->result == "1") << other.LastError();
+    ASSERT_TRUE(first) << other.LastError();
+    ASSERT_EQ(first->result, "1");
 
     LivePlayer client(server, "lobby-itest-device");
     ASSERT_TRUE(client.Built()) << client.Error();
@@ -71,10 +76,11 @@ TEST(LobbyWithServer, PlayersInTheTownSeeEachOther) {
 
     // The other player sees the client, under its own nickname and code.
     const auto seen = ReportAs(other, "640");
-    ASSERT_TRUE(seen && seen->result == "1");
+    ASSERT_TRUE(seen) << other.LastError();
+    ASSERT_EQ(seen->result, "1");
     const std::string mine =
         std::to_string(Main::m_UserData->m_RecomCode) + "`" + Main::m_UserData->m_NickName + "`";
-    EXPECT_NE(seen->payload.find(mine), std::string::npos) << seen->payload;
+    EXPECT_THAT(seen->payload, HasSubstr(mine));
 
     // The next report of the client brings the new target, and the avatar walks there.
     ASSERT_TRUE(RunUntil(app, [&] { return bora.m_LobbyCharData.m_Pos.x == 640.0f; })) << server.Log();

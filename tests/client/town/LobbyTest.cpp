@@ -2,6 +2,7 @@
 // the avatar pool following the answers, own movement inside the walkable
 // area, the avatars' walking and depth, and the on-screen stick.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,10 +21,15 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "protocol/Answer.h"
 #include "tests/client/dressroom/DressFixture.h"
 
 namespace stylist::test {
 namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Pair;
 
 constexpr int kMyCode = 5150;
 
@@ -95,22 +101,12 @@ TEST_F(LobbyTest, TheEntryReportCarriesTheFieldsAndThePositionBeforeMoving) {
     Lobby().m_Joystick->position = {1.0f, 0.0f};  // held fully right from the start
     Main::m_TownWindow->OpenWindow();
     ASSERT_EQ(client.LastCommand(), "reportmypos");
-    const std::string json = client.LastJson();
     const std::string costume = client.Room().m_CurDeckInfo.GetCostumeString();
-    const std::vector<std::string> inOrder{"\"select\":\"reportmypos\"",
-                                           "\"UserID\":\"user-1\"",
-                                           "\"id\":\"5150\"",
-                                           "\"LastChatMessage\":\"\"",
-                                           "\"PosX\":\"100\"",
-                                           "\"PosY\":\"-200\"",
-                                           "\"CostumeIndex\":\"" + costume + "\"",
-                                           "\"StageType\":\"0\""};
-    std::size_t at = 0;
-    for (const std::string& field : inOrder) {
-        const std::size_t found = json.find(field, at);
-        ASSERT_NE(found, std::string::npos) << field << " in " << json;
-        at = found;
-    }
+    EXPECT_THAT(client.LastRecord(),
+                ElementsAre(Pair("select", "reportmypos"), Pair("UserID", "user-1"), Pair("id", "5150"),
+                            Pair("LastChatMessage", ""), Pair("PosX", "100"), Pair("PosY", "-200"),
+                            Pair("CostumeIndex", costume), Pair("StageType", "0"),
+                            Pair("UserIDLoginKey", "user-1"), Pair("LoginKey", "7")));
     // The timer is due on the first entry: a second report follows at once.
     client.Reply(Answer({}));
     client.Frames(3);
@@ -166,7 +162,7 @@ TEST_F(LobbyTest, AnswersCreateKeepAndHideAvatarsButNeverTheOwnOne) {
     // Only the own record: every other avatar is hidden.
     Lobby().RES_reportmypos(
         "1", protocol::PayloadBuilder().Record({"5150", "Mina", "0", "0", "0", "", "0", "5"}).Text());
-    EXPECT_TRUE(InUse().empty());
+    EXPECT_THAT(InUse(), IsEmpty());
     for (LobbyCharSlot2* slot : Lobby().m_OtherCharList) EXPECT_FALSE(slot->node().ActiveSelf());
     EXPECT_DOUBLE_EQ(Main::m_ServerTime, 5.0);
 }
@@ -201,7 +197,7 @@ TEST_F(LobbyTest, OtherResultsShowAnEmptyMessageOrNothing) {
     client.ClearMessages();
     Lobby().RES_reportmypos("2", "");
     Lobby().RES_reportmypos("5", "");
-    EXPECT_TRUE(client.Messages().empty());
+    EXPECT_THAT(client.Messages(), IsEmpty());
     EXPECT_EQ(InUse().size(), 1u);
     Lobby().RES_reportmypos("0", "");
     const auto messages = client.Messages();
@@ -302,7 +298,7 @@ TEST_F(LobbyTest, AReusedAvatarRebuildsItsFigureEvenForTheSameOutfit) {
     EXPECT_EQ(bora->m_CharSlot->PartsMade(), made) << "rebuilt without an outfit change";
     Lobby().RES_reportmypos("1", Answer({}));
     EXPECT_FALSE(bora->m_isUse);
-    EXPECT_TRUE(bora->m_iLastModelingDeckString.empty());
+    EXPECT_THAT(bora->m_iLastModelingDeckString, IsEmpty());
     EXPECT_EQ(bora->m_InUICharSortingController->node().ChildCount(), 0u);
     Lobby().RES_reportmypos("1", Answer({{8, "Chae", 0, -100, "0,-1,-1,-1"}}));
     ASSERT_EQ(AvatarOf(8), bora);

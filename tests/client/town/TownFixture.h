@@ -1,7 +1,7 @@
 #pragma once
 // The dressing-room client with the town's helpers: items made into a
-// store's stock, the entries a store lists, and answering every exchange
-// the town leaves open (the lobby reports as soon as the town opens).
+// store's stock and the entries a store lists. The town leaves exchanges
+// open (the lobby reports as soon as the town opens); Drain() answers them.
 
 #include <string>
 #include <vector>
@@ -54,15 +54,6 @@ inline ItemListSlot* EntryOf(const ItemTable& item) {
     for (ItemListSlot* slot : Store().m_SlotList2)
         if (slot->m_isUse && slot->m_pITM == &item) return slot;
     return nullptr;
-}
-
-// Answers every open exchange with "nothing" for its own command, so the
-// single link is free again.
-inline void Drain(DressClient& client) {
-    for (int round = 0; round < 10 && client.http->OpenCount() > 0; ++round) {
-        const std::string command = client.LastCommand();
-        client.Reply(DressClient::AnswerLine(command, "2", ""));
-    }
 }
 
 }  // namespace stylist::test

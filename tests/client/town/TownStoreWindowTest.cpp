@@ -2,6 +2,7 @@
 // dressing room's outfit and local state, the check marks, and the purchase
 // road through the dressing room's ownership check.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "client/app/FileIO.h"
@@ -16,6 +17,8 @@
 
 namespace stylist::test {
 namespace {
+
+using ::testing::IsEmpty;
 
 class StoreScreen : public ::testing::Test {
   protected:
@@ -173,18 +176,18 @@ TEST_F(StoreScreen, UnownedItemsTakeTheDressingRoomsCheck) {
             EXPECT_EQ(shown[0].type, GameMessageType::NorMessage);
             EXPECT_EQ(shown[0].text, Main::m_ErrorList->GetErrorText(c.code));
         } else {
-            EXPECT_TRUE(shown.empty()) << "a video item asks nothing here";
+            EXPECT_THAT(shown, IsEmpty()) << "a video item asks nothing here";
         }
         EXPECT_EQ(client->Room().m_pBuyItemTable == tops[0], c.pending) << c.buyType;
         EXPECT_EQ(Store().m_CurDeckInfo.m_CostumeIndex[Slot3()], -1) << c.buyType;
-        EXPECT_TRUE(client->http->Commands().empty());
+        EXPECT_THAT(client->http->Commands(), IsEmpty());
         client->ClearMessages();
     }
     // Owned, an event item is worn like any other.
     Stock(*tops[0], 1, 3, 1);
     Store().UpdateItemList();
     EntryOf(*tops[0])->ClickBtn();
-    EXPECT_TRUE(client->Messages().empty());
+    EXPECT_THAT(client->Messages(), IsEmpty());
     EXPECT_EQ(Store().m_CurDeckInfo.m_CostumeIndex[Slot3()], tops[0]->index);
 }
 

@@ -49,7 +49,7 @@ TEST_F(TownScreen, TheRankingIsAskedOnceAndItsLeaderShowsInTheTown) {
     const std::string leader = "0,-1,-1,1001,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,853,-1,-1";
     client->Reply(
         DressClient::AnswerLine("contestranking", "1", "Bora`" + leader + "`12&Cleo`" + leader + "`3&"));
-    Drain(*client);
+    client->Drain();
     ContestSlot* first = GUI_IDManager::FindInID<ContestSlot>(TownWindow::kContest1DressId);
     ASSERT_EQ(Town().m_Contest1Dress, first);
     ASSERT_TRUE(first->m_HasDeckInfo);
@@ -63,7 +63,7 @@ TEST_F(TownScreen, TheRankingIsAskedOnceAndItsLeaderShowsInTheTown) {
     EXPECT_TRUE(client->Room().m_isVisible);
     client->Room().ClickTown();
     client->Frames(2);
-    Drain(*client);
+    client->Drain();
     EXPECT_EQ(CountOf(*client, "contestranking"), 1);
     EXPECT_TRUE(Town().m_isVisible);
 }
@@ -79,7 +79,7 @@ TEST_F(TownScreen, BuildingsNameTheirStoreAndOpenIt) {
     Town().m_isFirstOpen = false;
     client->Room().ClickTown();
     client->Frames(2);
-    Drain(*client);
+    client->Drain();
     const std::vector<TownStore*> stores = Buildings();
     ASSERT_EQ(stores.size(), 3u);
     for (TownStore* store : stores) {

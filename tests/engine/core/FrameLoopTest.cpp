@@ -1,5 +1,6 @@
 // The frame loop: phase order, Start once, destruction during a phase,
 // clone re-binding and the "InitGUI" broadcast.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,8 @@
 
 namespace engine {
 namespace {
+
+using ::testing::IsEmpty;
 
 std::vector<std::string>* g_Trace = nullptr;
 
@@ -65,7 +68,7 @@ TEST_F(FrameLoopTest, InactiveAndDisabledComponentsWaitUntilTheyRun) {
     auto& off = app.GetScene().Root().AddChild("off").AddComponent<Recorder>("off");
     off.enabled = false;
     app.RunFrames(2);
-    EXPECT_TRUE(trace.empty());
+    EXPECT_THAT(trace, IsEmpty());
     EXPECT_FALSE(r.IsStarted());
     hidden.SetActive(true);
     app.RunFrames(1);

@@ -1,4 +1,5 @@
 // Resources found by name under a root; missing ones are empty, unsafe names refused.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,8 @@
 
 namespace engine {
 namespace {
+
+using ::testing::HasSubstr;
 
 namespace fs = std::filesystem;
 
@@ -50,9 +53,9 @@ TEST_F(ResourcesTest, MissingIsEmptyAndLogged) {
     Resources resources(root);
     base::ScopedLogCapture log;
     EXPECT_EQ(resources.ReadText("GameTable/NOPE"), "");
-    EXPECT_TRUE(resources.SpritePath("nope").empty());
-    EXPECT_TRUE(resources.SoundPath("nope").empty());
-    EXPECT_TRUE(log.Contains("nope"));
+    EXPECT_EQ(resources.SpritePath("nope"), fs::path());
+    EXPECT_EQ(resources.SoundPath("nope"), fs::path());
+    EXPECT_THAT(log.Text(), HasSubstr("nope"));
 }
 
 TEST_F(ResourcesTest, RefusesNamesThatLeaveTheRoot) {
@@ -61,10 +64,10 @@ TEST_F(ResourcesTest, RefusesNamesThatLeaveTheRoot) {
     for (const char* name :
          {"../secret", "../../secret", "GameTable/../../secret", "/etc/passwd", "a//b", "./x", ""}) {
         EXPECT_EQ(resources.ReadText(name), "") << name;
-        EXPECT_TRUE(resources.SpritePath(name).empty()) << name;
+        EXPECT_EQ(resources.SpritePath(name), fs::path()) << name;
     }
     EXPECT_EQ(resources.ReadText(std::string_view("hello\0x", 7)), "");
-    EXPECT_TRUE(log.Contains("refused"));
+    EXPECT_THAT(log.Text(), HasSubstr("refused"));
 }
 
 TEST(ResourcesRootTest, ConfiguredRootWinsThenEnvironment) {

@@ -1,5 +1,6 @@
 // The settings file: declared keys with defaults, nested objects, and errors
 // that name the key and the file without showing values.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,9 @@
 
 namespace engine {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 SettingsSchema ClientSchema() {
     SettingsSchema schema;
@@ -57,10 +61,10 @@ TEST(SettingsTest, ErrorsNameTheKeyAndFileAndKeepEarlierValues) {
         std::string error;
         base::ScopedLogCapture log;
         EXPECT_FALSE(settings.LoadText(c.json, "/etc/client.json", &error)) << c.json;
-        EXPECT_NE(error.find(c.mustName), std::string::npos) << error;
-        EXPECT_NE(error.find("/etc/client.json"), std::string::npos) << error;
+        EXPECT_THAT(error, HasSubstr(c.mustName));
+        EXPECT_THAT(error, HasSubstr("/etc/client.json"));
         EXPECT_EQ(settings.Text("cipher_key"), "");  // nothing of the bad file taken
-        EXPECT_FALSE(log.Contains("\"k\""));
+        EXPECT_THAT(log.Text(), Not(HasSubstr("\"k\"")));
     }
 }
 
@@ -73,13 +77,13 @@ TEST(SettingsTest, FilesAndPaths) {
     {
         base::ScopedLogCapture log;
         EXPECT_TRUE(settings.LoadFile(folder / "missing.json", &error));  // defaults
-        EXPECT_TRUE(log.Contains("missing.json"));
+        EXPECT_THAT(log.Text(), HasSubstr("missing.json"));
     }
     std::ofstream(folder / "client.json") << R"({"cipher_key":"top-secret-key"})";
     base::ScopedLogCapture log;
     ASSERT_TRUE(settings.LoadFile(folder / "client.json", &error)) << error;
     EXPECT_EQ(settings.Text("cipher_key"), "top-secret-key");
-    EXPECT_FALSE(log.Contains("top-secret-key"));
+    EXPECT_THAT(log.Text(), Not(HasSubstr("top-secret-key")));
     fs::remove_all(folder);
 
     EXPECT_EQ(Settings::PathFromArgs({"stylist", "--settings", "/x/s.json"}), fs::path("/x/s.json"));

@@ -1,5 +1,6 @@
 // Steps and delayed calls: the exact frame each wait resumes in, nesting,
 // and steps ending with their owner.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +11,8 @@
 
 namespace engine {
 namespace {
+
+using ::testing::IsEmpty;
 
 class Host : public Component {
     ENGINE_COMPONENT(Host)
@@ -100,7 +103,7 @@ TEST_F(StepTest, WaitUntilResumesInTheFrameThePredicateHolds) {
     std::vector<std::int64_t> frames;
     host->StartStep(Until(&flag, &frames, &app));
     app.RunFrames(5);
-    EXPECT_TRUE(frames.empty());
+    EXPECT_THAT(frames, IsEmpty());
     host->onUpdate = [&] { flag = true; };  // set in frame 6's Update, seen after it
     app.RunFrames(1);
     EXPECT_EQ(frames, (std::vector<std::int64_t>{6, 6}));

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,6 +8,8 @@
 #include "engine/backends/curl/CurlHttp.h"
 
 namespace {
+
+using ::testing::HasSubstr;
 
 using engine::CurlHttp;
 using engine::HttpResult;
@@ -37,7 +40,7 @@ TEST(CurlHttp, PostsOneFormFieldPercentEncodedAndReturnsTheBody) {
     const auto seen = server.Seen();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].head.rfind("POST /api HTTP/1.1\r\n", 0), 0u) << seen[0].head;
-    EXPECT_NE(seen[0].head.find("Content-Type: application/x-www-form-urlencoded"), std::string::npos);
+    EXPECT_THAT(seen[0].head, HasSubstr("Content-Type: application/x-www-form-urlencoded"));
     EXPECT_EQ(seen[0].body, "data=a%2Bb%2Fc%3D%20%EA%B0%80");
     // Finished requests are forgotten once polled.
     EXPECT_EQ(http.PendingCount(), 0u);

@@ -1,5 +1,6 @@
 // The headless services: files, audio records, the scripted rewarded video on
 // the loop, the device, input, gallery, share sheet and quitting.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,6 +20,9 @@
 
 namespace engine {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 namespace fs = std::filesystem;
 
@@ -69,7 +73,7 @@ TEST_F(HeadlessPlatformTest, FilesWriteWholeAtomicallyAndRefusePaths) {
         EXPECT_FALSE(files.Read(name).has_value()) << name;
     }
     EXPECT_FALSE(fs::exists(folder / "x"));
-    EXPECT_TRUE(log.Contains("refused"));
+    EXPECT_THAT(log.Text(), HasSubstr("refused"));
 }
 
 TEST_F(HeadlessPlatformTest, AudioRecordsTheChannelAndEffects) {
@@ -179,7 +183,7 @@ TEST_F(HeadlessPlatformTest, InputTakesEffectFrameByFrame) {
     EXPECT_TRUE(input.KeyHeld(Key::W));
     input.EndFrame();
     input.BeginFrame();
-    EXPECT_TRUE(input.Touches().empty());
+    EXPECT_THAT(input.Touches(), IsEmpty());
 }
 
 TEST_F(HeadlessPlatformTest, GalleryAndShareSheetWriteFilesAndRecord) {

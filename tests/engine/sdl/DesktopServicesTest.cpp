@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -17,6 +18,8 @@
 #include "engine/backends/sdl/PngCodec.h"
 
 namespace {
+
+using ::testing::IsEmpty;
 
 using stylist_test::TempFolder;
 
@@ -130,10 +133,10 @@ TEST(DesktopGallery, FindsThePicturesFolder) {
 TEST(PngCodec, RejectsWhatIsNotAPicture) {
     EXPECT_FALSE(engine::DecodeImageBytes({}).has_value());
     EXPECT_FALSE(engine::DecodeImageBytes({0x89, 'P', 'N', 'G', 1, 2, 3}).has_value());
-    EXPECT_TRUE(engine::EncodePngBytes(engine::Image()).empty());
+    EXPECT_THAT(engine::EncodePngBytes(engine::Image()), IsEmpty());
     engine::Image shortPixels(4, 4);
     shortPixels.rgba.resize(3);
-    EXPECT_TRUE(engine::EncodePngBytes(shortPixels).empty());
+    EXPECT_THAT(engine::EncodePngBytes(shortPixels), IsEmpty());
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -5,6 +6,8 @@
 #include "engine/backends/sdl/SdlRewardedAds.h"
 
 namespace {
+
+using ::testing::IsEmpty;
 
 using engine::AdEventKind;
 using engine::PointerEvent;
@@ -68,7 +71,7 @@ TEST(SdlRewardedAds, ShowWithoutAVideoDoesNothingAndTheListenerMayLoadAgain) {
     Fixture f;
     f.ads.Show();
     f.ads.Pump();
-    EXPECT_TRUE(f.events.empty());
+    EXPECT_THAT(f.events, IsEmpty());
     EXPECT_FALSE(f.ads.Visible());
     // The manager loads the next video from its Closed handler.
     f.ads.SetListener([&](const engine::AdEvent& event) {

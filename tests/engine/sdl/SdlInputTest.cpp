@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +9,8 @@
 #include "engine/backends/sdl/SdlInput.h"
 
 namespace {
+
+using ::testing::IsEmpty;
 
 using engine::Key;
 using engine::PointerEvent;
@@ -68,14 +71,14 @@ TEST_F(SdlInputTest, AClickWithinOneFrameIsSpreadOverTwo) {
     EXPECT_EQ(input->Touches()[0].phase, TouchPhase::Ended);
     EXPECT_EQ(input->PointerEvents()[0].kind, PointerEvent::Kind::Up);
     Frame();
-    EXPECT_TRUE(input->Touches().empty());
+    EXPECT_THAT(input->Touches(), IsEmpty());
 }
 
 TEST_F(SdlInputTest, DragsMoveAndHoldsStayStationary) {
     input->Inject(Mouse(SDL_MOUSEMOTION, 300, 100));  // hovering is no touch
     Frame();
-    EXPECT_TRUE(input->Touches().empty());
-    EXPECT_TRUE(input->PointerEvents().empty());
+    EXPECT_THAT(input->Touches(), IsEmpty());
+    EXPECT_THAT(input->PointerEvents(), IsEmpty());
     input->Inject(Mouse(SDL_MOUSEBUTTONDOWN, 300, 100));
     Frame();
     input->Inject(Mouse(SDL_MOUSEMOTION, 320, 90));
@@ -91,7 +94,7 @@ TEST_F(SdlInputTest, DragsMoveAndHoldsStayStationary) {
     Frame();
     EXPECT_EQ(input->Touches()[0].phase, TouchPhase::Ended);
     Frame();
-    EXPECT_TRUE(input->Touches().empty());
+    EXPECT_THAT(input->Touches(), IsEmpty());
 }
 
 TEST_F(SdlInputTest, KeysTextWheelAndClose) {
@@ -118,7 +121,7 @@ TEST_F(SdlInputTest, KeysTextWheelAndClose) {
     Frame();
     EXPECT_FALSE(input->KeyDown(Key::W));
     EXPECT_TRUE(input->KeyHeld(Key::W));
-    EXPECT_TRUE(input->TypedText().empty());
+    EXPECT_THAT(input->TypedText(), IsEmpty());
     input->Inject(KeyEvent(SDL_KEYUP, SDL_SCANCODE_W));
     SDL_Event close{};
     close.type = SDL_QUIT;

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -7,6 +8,8 @@
 #include "engine/backends/sdl/TextLayout.h"
 
 namespace {
+
+using ::testing::IsEmpty;
 
 using engine::LayoutText;
 using engine::TextRun;
@@ -96,7 +99,7 @@ TEST(PcmResample, PitchChangesLengthAndInterpolates) {
     ASSERT_EQ(lower.size(), 32u);
     EXPECT_EQ(lower[2], 50);  // half way between frames 0 and 1
     EXPECT_EQ(engine::ResamplePitch(stereo, 2, std::numeric_limits<float>::quiet_NaN()), stereo);
-    EXPECT_TRUE(engine::ResamplePitch({}, 2, 1.5f).empty());
+    EXPECT_THAT(engine::ResamplePitch({}, 2, 1.5f), IsEmpty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The HTTP front over real loopback HTTP, in process, with a small echo
 // handler in place of the game so that only the front is under test.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,6 +20,10 @@
 #include "tests/server/support/TestClient.h"
 
 namespace {
+
+using ::testing::AnyOf;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 const std::string kKey = "0123456789abcdef0123456789ABCDEF";
 constexpr std::size_t kMaxBody = 2048;
@@ -69,7 +74,7 @@ class Front : public ::testing::Test {
         ASSERT_TRUE(answer) << client.LastError();
         EXPECT_EQ(answer->command, "echo");
         EXPECT_EQ(answer->result, "1");
-        EXPECT_NE(answer->payload.find("a`b&"), std::string::npos) << answer->payload;
+        EXPECT_THAT(answer->payload, HasSubstr("a`b&"));
     }
 
     protocol::Cipher m_Cipher = MakeCipher(kKey);
@@ -172,7 +177,7 @@ TEST_F(Front, ANewClientIsAnsweredWhileManyConnectionsAreHeldOpen) {
     ExpectEchoWorks(fresh);
     // The held ones are still served.
     ASSERT_TRUE(held.front()->Send(request));
-    EXPECT_NE(held.front()->ReadResponse().find("200 OK"), std::string::npos);
+    EXPECT_THAT(held.front()->ReadResponse(), HasSubstr("200 OK"));
 }
 
 TEST_F(Front, GivesTheGoAheadToAClientThatAsksForIt) {
@@ -182,7 +187,7 @@ TEST_F(Front, GivesTheGoAheadToAClientThatAsksForIt) {
         raw.Send("POST /api HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
                  "Expect: 100-continue\r\nContent-Length: " +
                  std::to_string(body.size()) + "\r\n\r\n"));
-    EXPECT_NE(raw.ReadResponse().find("100 Continue"), std::string::npos);
+    EXPECT_THAT(raw.ReadResponse(), HasSubstr("100 Continue"));
     ASSERT_TRUE(raw.Send(body));
     const std::string response = raw.ReadResponse();
     auto line = Client().Decipher(servertest::RawConnection::Body(response));
@@ -203,7 +208,7 @@ TEST_F(Front, ATooLargeBodyIsRefusedWithoutReadingItAndTheConnectionEnds) {
 TEST_F(Front, MalformedHttpGetsABadRequest) {
     servertest::RawConnection raw(Address());
     ASSERT_TRUE(raw.Send("NOT HTTP AT ALL\r\n\r\n"));
-    EXPECT_NE(raw.ReadResponse().find("400"), std::string::npos);
+    EXPECT_THAT(raw.ReadResponse(), HasSubstr("400"));
     EXPECT_TRUE(raw.PeerClosed());
     auto client = Client();
     ExpectEchoWorks(client);
@@ -211,19 +216,18 @@ TEST_F(Front, MalformedHttpGetsABadRequest) {
 
 TEST_F(Front, ManyClientsAtOnceEachGetTheirOwnAnswers) {
     std::vector<std::thread> threads;
-    std::vector<int> good(16, 0);
     for (int t = 0; t < 16; ++t) {
-        threads.emplace_back([this, t, &good] {
+        threads.emplace_back([this, t] {
             auto client = Client();
             for (int i = 0; i < 20; ++i) {
                 const std::string mark = std::to_string(t) + "-" + std::to_string(i);
                 auto answer = client.Send("echo", {{"mark", mark}});
-                if (answer && answer->payload.find("mark`" + mark + "&") != std::string::npos) ++good[t];
+                ASSERT_TRUE(answer) << "client " << t << ", request " << i << ": " << client.LastError();
+                EXPECT_THAT(answer->payload, HasSubstr("mark`" + mark + "&")) << "client " << t;
             }
         });
     }
     for (auto& thread : threads) thread.join();
-    for (int t = 0; t < 16; ++t) EXPECT_EQ(good[t], 20) << "client " << t;
 }
 
 TEST_F(Front, LogsOneLinePerRequestWithoutBodiesOrKeys) {
@@ -235,14 +239,13 @@ TEST_F(Front, LogsOneLinePerRequestWithoutBodiesOrKeys) {
     client.Send("bad\nname");
     m_Server->Stop();
     m_Server->Wait();
-    EXPECT_TRUE(log.Contains("command=echo user=7 result=echo?1 us=")) << log.Text();
-    EXPECT_TRUE(log.Contains("result=error refused=\"bad form escape\"") ||
-                log.Contains("refused=\"no data field\""))
-        << log.Text();
-    EXPECT_TRUE(log.Contains("command=? user=-1 result=error?0")) << log.Text();
-    EXPECT_FALSE(log.Contains("918273645")) << "the login key stays out of the log";
-    EXPECT_FALSE(log.Contains(kKey));
-    EXPECT_FALSE(log.Contains("bad\nname"));
+    EXPECT_THAT(log.Text(), HasSubstr("command=echo user=7 result=echo?1 us="));
+    EXPECT_THAT(log.Text(), AnyOf(HasSubstr("result=error refused=\"bad form escape\""),
+                                  HasSubstr("refused=\"no data field\"")));
+    EXPECT_THAT(log.Text(), HasSubstr("command=? user=-1 result=error?0"));
+    EXPECT_THAT(log.Text(), Not(HasSubstr("918273645"))) << "the login key stays out of the log";
+    EXPECT_THAT(log.Text(), Not(HasSubstr(kKey)));
+    EXPECT_THAT(log.Text(), Not(HasSubstr("bad\nname")));
 }
 
 TEST_F(Front, StopsWhileConnectionsAreOpen) {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +9,9 @@
 #include "server/core/ServerSettings.h"
 
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 const std::string kKey = "0123456789abcdef0123456789ABCDEF";
 
@@ -56,7 +60,7 @@ TEST(ServerSettings, OnlyTheKeyIsRequired) {
     EXPECT_EQ(s->path, "/api");
     EXPECT_EQ(s->maxBodyBytes, 16384u);
     EXPECT_EQ(s->database.rfind("sqlite:", 0), 0u);
-    EXPECT_NE(s->database.find("server.sqlite"), std::string::npos);
+    EXPECT_THAT(s->database, HasSubstr("server.sqlite"));
 }
 
 struct BadCase {
@@ -96,16 +100,16 @@ TEST(ServerSettings, RefusesBadFilesWithAMessageNamingTheProblem) {
         SettingsFile file(c.text);
         std::string error;
         EXPECT_FALSE(server::LoadServerSettings(file.Path(), &error)) << c.name;
-        EXPECT_NE(error.find(c.expected), std::string::npos) << c.name << ": " << error;
-        EXPECT_NE(error.find(file.Path()), std::string::npos) << c.name << ": the message names the file";
-        EXPECT_EQ(error.find("secret"), std::string::npos) << c.name << ": the key stays out";
+        EXPECT_THAT(error, HasSubstr(c.expected)) << c.name;
+        EXPECT_THAT(error, HasSubstr(file.Path())) << c.name << ": the message names the file";
+        EXPECT_THAT(error, Not(HasSubstr("secret"))) << c.name << ": the key stays out";
     }
 }
 
 TEST(ServerSettings, AMissingFileIsAnError) {
     std::string error;
     EXPECT_FALSE(server::LoadServerSettings("/nonexistent/settings.json", &error));
-    EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+    EXPECT_THAT(error, HasSubstr("cannot be read"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The contest on the server: rounds of other players' entries, one vote per
 // round with the vote lock (skipped after a video), like counts and the ranking.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,6 +13,8 @@
 #include "tests/server/game/GameFixture.h"
 
 namespace {
+
+using ::testing::IsEmpty;
 
 using gametest::GameFixture;
 using gametest::Session;
@@ -88,7 +91,7 @@ TEST(ContestRound, NoOtherEntriesGivesAnEmptyRound) {
     const Session only = Enter(game, "dev-1", "Solo");
     const server::Answer dealt = Deal(game, only);
     EXPECT_EQ(dealt.result, "1");
-    EXPECT_TRUE(RecordsOf(dealt).empty());
+    EXPECT_THAT(RecordsOf(dealt), IsEmpty());
 }
 
 TEST(ContestVote, CountsOnceSetsTheLockAndAnswersTheRank) {
@@ -189,7 +192,7 @@ TEST(ContestRanking, EmptyContestAnswersNoRecords) {
     const Session s = game.Login("dev-1");
     const server::Answer ranking = game.Call("contestranking", {{"UserID", s.id}}, s);
     EXPECT_EQ(ranking.result, "1");
-    EXPECT_TRUE(RecordsOf(ranking).empty());
+    EXPECT_THAT(RecordsOf(ranking), IsEmpty());
 }
 
 }  // namespace

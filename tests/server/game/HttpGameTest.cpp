@@ -29,7 +29,7 @@ class HttpGame : public ::testing::Test {
     TestClient SignIn(const std::string& googleId) {
         TestClient client = m_Server->Client();
         const auto answer = client.Login(googleId, "NoName" + googleId.substr(0, 4));
-        EXPECT_TRUE(answer && answer->result == "1") << client.LastError();
+        EXPECT_EQ(answer ? answer->result : "(no answer)", "1") << client.LastError();
         return client;
     }
 

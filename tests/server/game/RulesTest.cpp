@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,8 @@
 #include "tests/server/game/GameFixture.h"
 
 namespace {
+
+using ::testing::HasSubstr;
 
 using server::ParseCostume;
 using server::ParseInt32;
@@ -73,12 +76,12 @@ TEST(GameRules, MissingFilesAreNamed) {
     std::string error;
     EXPECT_EQ(server::LoadGameRules(folder.Path() + "/client/GameTable", folder.Path() + "/none.txt", &error),
               nullptr);
-    EXPECT_NE(error.find("none.txt"), std::string::npos);
+    EXPECT_THAT(error, HasSubstr("none.txt"));
     std::filesystem::remove(folder.Path() + "/client/GameTable/ITM6");
     EXPECT_EQ(server::LoadGameRules(folder.Path() + "/client/GameTable",
                                     folder.Path() + "/assets/text/BadWords.txt", &error),
               nullptr);
-    EXPECT_NE(error.find("ITM6"), std::string::npos);
+    EXPECT_THAT(error, HasSubstr("ITM6"));
 }
 
 TEST(GameRules, ShippedContentLoads) {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -9,6 +10,8 @@
 #include "tests/server/game/GameFixture.h"
 
 namespace {
+
+using ::testing::HasSubstr;
 
 using server::StoreStatus;
 
@@ -62,7 +65,7 @@ TEST_F(StoreTest, SchemaMigratesOnceAndRefusesANewerFile) {
     sqlite3_close(db);
     std::string error;
     EXPECT_EQ(server::OpenStore(m_Database, &error), nullptr);
-    EXPECT_NE(error.find("newer"), std::string::npos) << error;
+    EXPECT_THAT(error, HasSubstr("newer"));
     EXPECT_EQ(server::OpenStore("postgres://x", &error), nullptr);
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+// The result code that opens every answer. "0", "1" and "2" mean the same
+// for every command; other codes are the command's own.
+
+#include <string_view>
+
+namespace stylist {
+
+inline constexpr std::string_view kResultRefused = "0";  // refused: a plain message with an empty text
+inline constexpr std::string_view kResultOk = "1";       // done: the payload holds the records
+inline constexpr std::string_view kResultNothing = "2";  // nothing to show
+
+inline bool IsResultOk(std::string_view result) {
+    return result == kResultOk;
+}
+inline bool IsResultRefused(std::string_view result) {
+    return result == kResultRefused;
+}
+
+// The rule most answers follow: true for "1", so the handler goes on; "0"
+// queues a plain message with an empty text; any other result does nothing.
+bool AcceptAnswer(std::string_view result);
+
+}  // namespace stylist
