@@ -1,6 +1,7 @@
 // stylist-server --settings FILE            serves the game
 // stylist-server admin --settings FILE ...  the operator's commands
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "server/admin/Admin.h"
 #include "server/commands/GameService.h"
 #include "server/core/ServerSettings.h"
+#include "server/http/ConnectionLimits.h"
 #include "server/http/HttpServer.h"
 
 namespace {
@@ -56,6 +58,8 @@ int Serve(const server::ServerSettings& settings) {
         return 2;
     }
     MakeDatabaseFolder(settings.database);
+    // Each connection is a descriptor: take all the system allows, and size the caps to fit.
+    const std::size_t openFiles = server::ConnectionLimits::RaiseOpenFileLimit();
     auto factory = server::MakeGameHandlerFactory(settings, &error);
     if (!factory) {
         std::cerr << "stylist-server: cannot start the game service: " << error << "\n";
@@ -67,6 +71,10 @@ int Serve(const server::ServerSettings& settings) {
     options.path = settings.path;
     options.maxBodyBytes = settings.maxBodyBytes;
     options.ioThreads = settings.ioThreads;
+    options.headerTimeout = std::chrono::seconds(settings.headerTimeoutSeconds);
+    options.maxConnections = static_cast<std::size_t>(settings.maxConnections);
+    options.maxConnectionsPerAddress = static_cast<std::size_t>(settings.maxConnectionsPerAddress);
+    options.trustedProxies = settings.trustedProxies;
     options.handleSignals = true;
     server::HttpServer http(options, *cipher, std::move(factory));
     if (!http.Start(&error)) {
@@ -75,7 +83,9 @@ int Serve(const server::ServerSettings& settings) {
     }
     // The first line of standard output is what scripts and tests wait for.
     std::cout << "listening on " << http.BoundAddress() << std::endl;
-    base::LogInfo("serving ", settings.path, " with ", http.IoThreads(), " I/O threads");
+    base::LogInfo("serving ", settings.path, " with ", http.IoThreads(), " I/O threads, at most ",
+                  http.MaxConnections(), " connections (", http.MaxConnectionsPerAddress(),
+                  " per address) for ", openFiles, " open files");
     http.Wait();
     base::LogInfo("stopped");
     return 0;
@@ -84,8 +94,10 @@ int Serve(const server::ServerSettings& settings) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A peer or a log reader that goes away must not end the server.
+    // A peer or a log reader that goes away must not end the server, and a file
+    // that reaches its size limit is a refused write (a failed transaction), not the end.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     const bool admin = !args.empty() && args[0] == "admin";
     if (admin) args.erase(args.begin());

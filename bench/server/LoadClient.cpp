@@ -2,15 +2,21 @@
 // one thread each, for a number of seconds and prints requests per second and
 // latency.
 //
-//   stylist-load --url http://127.0.0.1:PORT/PATH --mode raw|noop|game
+//   stylist-load --url http://127.0.0.1:PORT/PATH --mode raw|noop|game|town
 //                [--settings FILE] [--connections N] [--seconds S] [--item N]
-//                [--hold H]
+//                [--hold H] [--costume TEXT]
 //
 // raw:  a plain GET (for a reference web server).
 // noop: an enciphered request for a command the server does not serve; the
 //       whole envelope path with no database work.
 // game: per connection a new account, then rounds of "login", "buyitem" and
 //       "getmaillist" (the key is read from --settings, never from the command line).
+// town: per connection a new account that stands still in the town: a "login",
+//       then a "reportmypos" every 5 s (as often as a game client reports) from
+//       its own place, wearing --costume (default: the default outfit), until
+//       --seconds have passed or SIGTERM arrives. It first prints each place
+//       ("avatar N at X Y"), then "ready" once every account is listed, and at
+//       the end how many players the answers listed.
 // --hold H keeps H more keep-alive connections open and idle during the run
 // while a probe opens a fresh connection every 100 ms and times its answer.
 
@@ -24,6 +30,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -57,6 +64,7 @@ struct Options {
     double seconds = 5;
     int item = 51;
     int hold = 0;
+    std::string costume = "0,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,853,-1,-1";
     bool help = false;
 };
 
@@ -171,14 +179,235 @@ class Script {
 // Held connections and probes send the cheap request whatever the mode.
 Options NoopOf(const Options& o) {
     Options noop = o;
-    if (noop.mode == "game") noop.mode = "noop";
+    if (noop.mode == "game" || noop.mode == "town") noop.mode = "noop";
     return noop;
 }
+
+// Town mode.
+constexpr double kReportPeriodSeconds = 5.0;
+constexpr int kTownColumns = 6;
+
+volatile std::sig_atomic_t g_StopRequested = 0;
+void OnStopSignal(int) {
+    g_StopRequested = 1;
+}
+
+struct Place {
+    float x = 0;
+    float y = 0;
+};
+
+// Rows of six across the part of the town a player sees on entering (x from
+// -320 to 320 around the entry point x = 0), spread over the whole walkable
+// depth (y from 30 down to -349); every other row is shifted half a step so
+// that fewer figures stand straight in front of another.
+Place TownPlace(int index, int count) {
+    const int rows = (count + kTownColumns - 1) / kTownColumns;
+    const int row = index / kTownColumns;
+    const int column = index % kTownColumns;
+    const float rowStep = rows > 1 ? 360.0f / static_cast<float>(rows - 1) : 0.0f;
+    return {-260.0f + 100.0f * static_cast<float>(column) + (row % 2 == 1 ? 50.0f : 0.0f),
+            20.0f - rowStep * static_cast<float>(row)};
+}
+
+// One account in the town, on its own keep-alive connection. A connection the
+// server closed while the account stood idle is opened again once per request.
+class TownWalker {
+  public:
+    TownWalker(const Options& o, const protocol::Cipher& cipher, asio::io_context& io,
+               const tcp::resolver::results_type& peer, int id)
+        : m_O(o), m_Cipher(cipher), m_Io(io), m_Peer(peer), m_Id(id), m_Place(TownPlace(id, o.connections)) {}
+
+    long Reconnects() const { return m_Reconnects; }
+    // What the last request that failed met.
+    const std::string& Problem() const { return m_Problem; }
+
+    bool SignIn() {
+        protocol::Record r;
+        r.Set("select", "login");
+        r.Set("GoogleID", "town-" + std::to_string(::getpid()) + "-" + std::to_string(m_Id));
+        r.Set("GoogleUserNickName", "crowd" + std::to_string(m_Id + 1));
+        r.Set("UserNickName", "crowd" + std::to_string(m_Id + 1));
+        const auto answer = Send(r);
+        if (!Expect(answer, "login")) return false;
+        const auto records = protocol::SplitRecords(answer->payload);
+        const auto fields =
+            records.empty() ? std::vector<std::string_view>{} : protocol::SplitFields(records[0]);
+        if (fields.size() < 5) {
+            m_Problem = "the login answer holds " + std::to_string(fields.size()) + " fields, not 19";
+            return false;
+        }
+        m_UserId = std::string(fields[1]);
+        m_Code = std::string(fields[2]);
+        m_LoginKey = std::string(fields[4]);
+        return true;
+    }
+
+    // One report from the account's place; the number of players its answer
+    // lists, or nullopt.
+    std::optional<int> Report() {
+        protocol::Record r;
+        r.Set("select", "reportmypos");
+        r.Set("UserID", m_UserId);
+        r.Set("id", m_Code);
+        r.Set("LastChatMessage", "");
+        r.Set("PosX", std::to_string(static_cast<int>(m_Place.x)));
+        r.Set("PosY", std::to_string(static_cast<int>(m_Place.y)));
+        r.Set("CostumeIndex", m_O.costume);
+        r.Set("StageType", "0");
+        const auto answer = Send(r);
+        if (!Expect(answer, "reportmypos")) return std::nullopt;
+        return static_cast<int>(protocol::SplitRecords(answer->payload).size());
+    }
+
+  private:
+    bool Expect(const std::optional<protocol::AnswerLine>& answer, const std::string& command) {
+        if (answer && answer->command == command && answer->result == "1") return true;
+        if (answer)
+            m_Problem = "the server answered " + answer->command + "?" + answer->result + " to " + command;
+        return false;
+    }
+
+    std::optional<protocol::AnswerLine> Send(protocol::Record r) {
+        r.Set("UserIDLoginKey", m_UserId);
+        r.Set("LoginKey", m_LoginKey);
+        const Request request = Post(m_O, protocol::BuildRequestBody(m_Cipher, r));
+        std::optional<std::string> body;
+        for (int attempt = 0; attempt < 2 && !body; ++attempt) {
+            if (!m_Connection || !m_Connection->Ok()) {
+                if (m_Connection) ++m_Reconnects;
+                m_Connection = std::make_unique<Connection>(m_Io, m_Peer);
+            }
+            body = m_Connection->Exchange(request);
+        }
+        if (!body) {
+            m_Problem = "no answer from the server";
+            return std::nullopt;
+        }
+        const auto line = protocol::DecodeAnswer(m_Cipher, *body);
+        auto answer = line ? protocol::SplitAnswerLine(*line) : std::nullopt;
+        if (!answer) m_Problem = "the answer does not decipher to an answer line";
+        return answer;
+    }
+
+    const Options& m_O;
+    const protocol::Cipher& m_Cipher;
+    asio::io_context& m_Io;
+    const tcp::resolver::results_type& m_Peer;
+    int m_Id;
+    Place m_Place;
+    std::unique_ptr<Connection> m_Connection;
+    long m_Reconnects = 0;
+    std::string m_Problem;
+    std::string m_UserId;
+    std::string m_Code = "0";
+    std::string m_LoginKey = "-1";
+};
 
 double Percentile(std::vector<double>& sorted, double p) {
     if (sorted.empty()) return 0;
     const std::size_t at = std::min(sorted.size() - 1, static_cast<std::size_t>(p * sorted.size()));
     return sorted[at];
+}
+
+// The town mode's run: the accounts sign in and keep reporting until the time
+// is up or SIGTERM asks them to leave.
+int RunTown(const Options& o, const protocol::Cipher& cipher, asio::io_context& io,
+            const tcp::resolver::results_type& peer) {
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGINT, OnStopSignal);
+    for (int c = 0; c < o.connections; ++c) {
+        const Place place = TownPlace(c, o.connections);
+        std::printf("town   avatar %d at %.0f %.0f\n", c + 1, place.x, place.y);
+    }
+    std::fflush(stdout);
+
+    std::atomic<bool> running{true};
+    std::atomic<int> standing{0};
+    std::atomic<int> lastListed{0};
+    std::atomic<bool> ready{false};
+    std::atomic<int> fewest{1 << 30};
+    std::atomic<int> most{0};
+    std::atomic<long> reconnects{0};
+    std::vector<Stats> stats(static_cast<std::size_t>(o.connections));
+    std::vector<std::thread> threads;
+    for (int c = 0; c < o.connections; ++c) {
+        threads.emplace_back([&, c] {
+            Stats& s = stats[static_cast<std::size_t>(c)];
+            TownWalker walker(o, cipher, io, peer, c);
+            if (!walker.SignIn()) {
+                ++s.failures;
+                std::fprintf(stderr, "stylist-load: account %d: %s\n", c + 1, walker.Problem().c_str());
+                return;
+            }
+            bool first = true;
+            while (running.load(std::memory_order_relaxed)) {
+                const auto start = Clock::now();
+                const std::optional<int> listed = walker.Report();
+                const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+                if (!listed) {
+                    // Each account says what it met the first time only.
+                    if (s.failures++ == 0)
+                        std::fprintf(stderr, "stylist-load: account %d: %s\n", c + 1,
+                                     walker.Problem().c_str());
+                } else {
+                    s.micros.push_back(us);
+                    lastListed = *listed;
+                    if (first) ++standing;
+                    first = false;
+                    // What the answers list once every account stands in the town.
+                    if (ready) {
+                        int seen = fewest.load();
+                        while (*listed < seen && !fewest.compare_exchange_weak(seen, *listed)) {
+                        }
+                        seen = most.load();
+                        while (*listed > seen && !most.compare_exchange_weak(seen, *listed)) {
+                        }
+                    }
+                }
+                const auto due = start + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(kReportPeriodSeconds));
+                while (running.load(std::memory_order_relaxed) && Clock::now() < due)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            reconnects += walker.Reconnects();
+        });
+    }
+
+    const auto began = Clock::now();
+    const auto end =
+        began + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
+    while (g_StopRequested == 0 && Clock::now() < end) {
+        if (!ready && standing == o.connections) {
+            ready = true;
+            std::printf("town   ready: %d accounts stand in the town, %d players listed\n", o.connections,
+                        lastListed.load());
+            std::fflush(stdout);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    running = false;
+    for (auto& t : threads) t.join();
+    const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+
+    std::vector<double> all;
+    long failures = 0;
+    for (auto& s : stats) {
+        all.insert(all.end(), s.micros.begin(), s.micros.end());
+        failures += s.failures;
+    }
+    std::sort(all.begin(), all.end());
+    std::printf("%-6s connections=%d requests=%zu failures=%ld rps=%.1f p50_us=%.0f p99_us=%.0f\n",
+                o.mode.c_str(), o.connections, all.size(), failures,
+                static_cast<double>(all.size()) / seconds, Percentile(all, 0.50), Percentile(all, 0.99));
+    if (ready) {
+        std::printf("town   players listed once all stood: fewest=%d most=%d reconnects=%ld\n",
+                    most > 0 ? fewest.load() : 0, most.load(), reconnects.load());
+    } else {
+        std::printf("town   only %d of %d accounts came to stand in the town\n", standing.load(),
+                    o.connections);
+    }
+    return failures > 0 || !ready ? 1 : 0;
 }
 
 // http://HOST:PORT/PATH, the path "/" when left out.
@@ -204,13 +433,14 @@ base::ArgParser Declare(Options* o) {
     args.Option("--url", "URL", "an address http://HOST:PORT/PATH",
                 [o](const std::string& text) { return ParseUrl(text, o); })
         .Required()
-        .Option("--mode", "raw|noop|game", &o->mode)
-        .OneOf({"raw", "noop", "game"})
+        .Option("--mode", "raw|noop|game|town", &o->mode)
+        .OneOf({"raw", "noop", "game", "town"})
         .Option("--settings", "FILE", &o->settings)
         .Option("--connections", "N", &o->connections)
         .Option("--seconds", "S", &o->seconds)
         .Option("--item", "N", &o->item)
         .Option("--hold", "H", &o->hold)
+        .Option("--costume", "TEXT", &o->costume)
         .Flag("--help", &o->help)
         .Alias("-h")
         .Hidden();
@@ -254,6 +484,7 @@ int main(int argc, char** argv) {
         }
     }
     const protocol::Cipher* key = cipher ? &*cipher : nullptr;
+    if (o.mode == "town") return RunTown(o, *cipher, io, peer);
 
     // Held connections: each answers one request, then stays open and idle.
     std::vector<std::unique_ptr<Connection>> held;

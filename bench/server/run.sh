@@ -64,11 +64,14 @@ CONF
 "$nginx_bin" -p "$work/nginx" -c "$work/nginx/nginx.conf" -e "$work/nginx/error.log" -g 'daemon off;' &
 pids+=($!)
 
-# A fresh cipher key and database for this run only.
+# A fresh cipher key and database for this run only. Every load connection
+# comes from one address and makes accounts by the thousand: the caps on both
+# are lifted here.
 key=$(python3 -c 'import secrets,string; a=string.ascii_letters+string.digits; print("".join(secrets.choice(a) for _ in range(32)))')
 cat > "$work/settings.json" <<JSON
 {"listen":"127.0.0.1:0","cipher_key":"$key","database":"sqlite:$work/server.sqlite",
  "game_tables":"$root/client/GameTable","io_threads":$threads,
+ "new_accounts_per_address_per_hour":10000000,"max_connections_per_address":10000000,
  "economy":{"starting_jewels":1000000000}}
 JSON
 chmod 600 "$work/settings.json"

@@ -1,16 +1,22 @@
 #include "client/app/ClientProgram.h"
 
-#include <iostream>
+#include <sys/resource.h>
 
+#include <chrono>
+#include <iostream>
+#include <memory>
+
+#include "base/Log.h"
 #include "client/app/ClientOptions.h"
 #include "client/app/ClientSettings.h"
 #include "client/app/GameScene.h"
+#include "client/app/Main.h"
 #include "client/app/ScriptRunner.h"
+#include "client/net/LoginWindow.h"
 #include "client/net/NetScriptCommands.h"
 #include "engine/backends/curl/CurlHttp.h"
 #include "engine/backends/headless/HeadlessPlatform.h"
 #include "engine/core/App.h"
-#include "base/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/UserFolders.h"
 
@@ -20,8 +26,8 @@ namespace {
 constexpr int kExitUsage = 2;
 constexpr int kExitFailure = 1;
 
-std::optional<engine::Platform> MakePlatform(const ClientOptions& options, const WindowedPlatformFactory& windowed,
-                                             std::string* error) {
+std::optional<engine::Platform> MakePlatform(const ClientOptions& options,
+                                             const WindowedPlatformFactory& windowed, std::string* error) {
     if (!options.headless) {
         if (windowed) return windowed(options, error);
         *error = "this build has no window: run it with --headless";
@@ -41,9 +47,28 @@ std::optional<engine::Platform> MakePlatform(const ClientOptions& options, const
     return platform;
 }
 
+long PeakMemoryMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;  // KiB on Linux
+}
+
+// Logs once how long the title took to show, and the memory used by then.
+void ReportTitleShown(engine::App& app, std::chrono::steady_clock::time_point started) {
+    auto id = std::make_shared<int>(0);
+    *id = app.AddFrameHook(engine::FramePhase::Draw, [&app, started, id] {
+        if (Main::m_LoginWindow == nullptr || !Main::m_LoginWindow->m_isVisible) return;
+        const auto elapsed = std::chrono::steady_clock::now() - started;
+        base::LogInfo("title shown ", std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(),
+                      " ms after start; peak memory ", PeakMemoryMiB(), " MiB");
+        app.RemoveFrameHook(*id);
+    });
+}
+
 }  // namespace
 
 int RunClient(const std::vector<std::string>& args, const WindowedPlatformFactory& windowed) {
+    const auto started = std::chrono::steady_clock::now();
     std::string error;
     const std::optional<ClientOptions> options = ClientOptions::Parse(args, &error);
     if (!options) {
@@ -90,11 +115,13 @@ int RunClient(const std::vector<std::string>& args, const WindowedPlatformFactor
         (code == 0 ? std::cout : std::cerr) << "stylist: " << report << "\n";
         return code;
     }
+    ReportTitleShown(app, started);
     if (options->headless) {
         app.RunUntilQuit();
     } else {
         app.Run();
     }
+    base::LogInfo("peak memory ", PeakMemoryMiB(), " MiB");
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/NameText.h"
 #include "client/app/GUI_ButtonDisableLink.h"
 #include "client/app/GameClock.h"
 #include "engine/core/Node.h"
@@ -34,8 +35,10 @@ void CommonFuctions::LoadBadmentList(std::string_view text) {
 }
 
 bool CommonFuctions::isContainBadMent(std::string_view _Message) {
+    // Latin letters match without regard to case, as the server matches them.
+    const std::string message = base::FoldLatinCase(_Message);
     for (const std::string& word : m_BadmentList) {
-        if (!word.empty() && _Message.find(word) != std::string_view::npos) return true;
+        if (!word.empty() && message.find(base::FoldLatinCase(word)) != std::string::npos) return true;
     }
     return false;
 }

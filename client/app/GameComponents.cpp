@@ -1,6 +1,7 @@
 #include "client/app/GameComponents.h"
 
 #include "client/ads/VideoRewardAds.h"
+#include "client/app/EscapeKey.h"
 #include "client/app/FPSSHOW.h"
 #include "client/app/FileIO.h"
 #include "client/app/GUI_ButtonDisableLink.h"
@@ -28,11 +29,11 @@
 #include "client/dressroom/PreviewWindow.h"
 #include "client/dressroom/SelectCharWindow.h"
 #include "client/dressroom/UIRoot.h"
-#include "client/mail/MailBoxListSlot.h"
-#include "client/mail/MailBoxWindow.h"
 #include "client/jobs/AlbaPopUpWindow.h"
 #include "client/jobs/AlbaSlot.h"
 #include "client/jobs/AlbaWindow.h"
+#include "client/mail/MailBoxListSlot.h"
+#include "client/mail/MailBoxWindow.h"
 #include "client/net/DeviceID.h"
 #include "client/net/GoldPanel.h"
 #include "client/net/LoginWindow.h"
@@ -83,6 +84,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<ItemSubTabSlot>();
     registry.Register<EmptySlot>();
     registry.Register<UIRoot>();
+    registry.Register<EscapeKey>();
     registry.Register<DisplayScale>();
     registry.Register<DeckListWindow>();
     registry.Register<DeckListSlot>();

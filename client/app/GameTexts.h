@@ -18,6 +18,11 @@ std::string GameText(int code);
 void QueueMessage(std::string text, int item = -1);
 void QueueMessage(GameMessageType type, std::string text, int item = -1);
 
+// (Re)loads the shipped text table in the player's language, replacing any
+// texts of another language, and shows each fixed label's text. Safe to call
+// before sign-in, so the first screen speaks the player's language.
+void LoadGameTexts();
+
 // The signed-in account's id, or empty before sign-in.
 std::string SignedInUserId();
 

@@ -1,11 +1,14 @@
 // The built-in commands of the automation language (see ScriptRunner.h): one
 // function per command and the table that names them.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "base/Strings.h"
@@ -71,7 +74,7 @@ Outcome Frames(ScriptRunner& runner, std::string_view args) {
 Outcome Press(ScriptRunner& runner, std::string_view args) {
     std::string found;
     engine::Node* node = runner.NodeById(args, &found);
-    return node != nullptr ? ScriptRunner::Click(*node) : Outcome::Fail(found);
+    return node != nullptr ? runner.Tap(*node) : Outcome::Fail(found);
 }
 
 Outcome PressChild(ScriptRunner& runner, std::string_view args) {
@@ -89,7 +92,7 @@ Outcome PressChild(ScriptRunner& runner, std::string_view args) {
         if (shown++ != index) continue;
         engine::Node* button = FirstShownButton(*child);
         if (button == nullptr) return Outcome::Fail("no shown button at or below '" + child->Name() + "'");
-        return ScriptRunner::Click(*button);
+        return runner.Tap(*button);
     }
     return Outcome::Fail("'" + parent->Name() + "' shows " + std::to_string(shown) + " children");
 }
@@ -98,7 +101,88 @@ Outcome PressPath(ScriptRunner& runner, std::string_view args) {
     engine::Node* root = runner.GetScene().UiRoot();
     engine::Node* node = root != nullptr && !args.empty() ? root->Find(args) : nullptr;
     if (node == nullptr) return Outcome::Fail("no node '" + std::string(args) + "' under 'UI Root (2D)'");
-    return ScriptRunner::Click(*node);
+    return runner.Tap(*node);
+}
+
+// Seconds as a command takes them: a finite number, not below zero.
+bool ParseSeconds(std::string_view text, double& seconds) {
+    return ParseNumber(text, seconds) && seconds >= 0.0 && std::isfinite(seconds);
+}
+
+// A point of the 640 x 960 screen (pixels, origin top left) in design space.
+bool ParseScreenPoint(std::string_view x, std::string_view y, engine::Vec2& design) {
+    float px = 0.0f;
+    float py = 0.0f;
+    if (!ParseNumber(x, px) || !ParseNumber(y, py) || !std::isfinite(px) || !std::isfinite(py)) return false;
+    design = {px - engine::kDesignWidth * 0.5f, engine::kDesignHeight * 0.5f - py};
+    return true;
+}
+
+// The words after a command, split at blanks.
+std::vector<std::string_view> Words(std::string_view args) {
+    std::vector<std::string_view> words;
+    for (auto [word, rest] = ScriptRunner::SplitWord(args); !word.empty();
+         std::tie(word, rest) = ScriptRunner::SplitWord(rest)) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+Outcome Touch(ScriptRunner& runner, std::string_view args) {
+    const std::vector<std::string_view> words = Words(args);
+    engine::Vec2 at;
+    if (words.size() != 2 || !ParseScreenPoint(words[0], words[1], at)) {
+        return Outcome::Fail("'" + std::string(args) + "' is not a screen point X Y");
+    }
+    return runner.TapAt(at);
+}
+
+Outcome Drag(ScriptRunner& runner, std::string_view args) {
+    const std::vector<std::string_view> words = Words(args);
+    engine::Vec2 from;
+    engine::Vec2 to;
+    double seconds = 0.0;
+    if (words.size() != 5 || !ParseScreenPoint(words[0], words[1], from) ||
+        !ParseScreenPoint(words[2], words[3], to) || !ParseSeconds(words[4], seconds)) {
+        return Outcome::Fail("'" + std::string(args) + "' is not X1 Y1 X2 Y2 SECONDS");
+    }
+    return runner.Drag(from, to, seconds);
+}
+
+constexpr std::pair<std::string_view, engine::Key> kKeyNames[] = {
+    {"W", engine::Key::W},
+    {"A", engine::Key::A},
+    {"S", engine::Key::S},
+    {"D", engine::Key::D},
+    {"Up", engine::Key::Up},
+    {"Down", engine::Key::Down},
+    {"Left", engine::Key::Left},
+    {"Right", engine::Key::Right},
+    {"Enter", engine::Key::Enter},
+    {"Escape", engine::Key::Escape},
+    {"Backspace", engine::Key::Backspace},
+    {"Space", engine::Key::Space},
+    {"Tab", engine::Key::Tab},
+};
+
+Outcome Key(ScriptRunner& runner, std::string_view args) {
+    const auto [name, secondsText] = ScriptRunner::SplitWord(args);
+    const auto* key = std::find_if(std::begin(kKeyNames), std::end(kKeyNames),
+                                   [wanted = name](const auto& entry) { return entry.first == wanted; });
+    if (key == std::end(kKeyNames)) return Outcome::Fail("'" + std::string(name) + "' is not a key name");
+    double seconds = 0.0;
+    if (!ParseSeconds(secondsText, seconds)) {
+        return Outcome::Fail("'" + std::string(secondsText) + "' is not a number of seconds");
+    }
+    return runner.HoldKey(key->second, seconds);
+}
+
+Outcome Sleep(ScriptRunner& runner, std::string_view args) {
+    double seconds = 0.0;
+    if (!ParseSeconds(args, seconds))
+        return Outcome::Fail("'" + std::string(args) + "' is not a number of seconds");
+    runner.RunUntil([] { return false; }, seconds);
+    return Outcome::Done();
 }
 
 Outcome Call(ScriptRunner&, std::string_view args) {
@@ -119,7 +203,8 @@ Outcome Type(ScriptRunner& runner, std::string_view args) {
     if (node == nullptr) return Outcome::Fail(found);
     auto* input = node->GetComponent<engine::TextInput>();
     if (input == nullptr) return Outcome::Fail("'" + node->Name() + "' is not a text input");
-    if (!node->ActiveInHierarchy()) return Outcome::Fail("'" + node->Name() + "' is hidden");
+    // A player taps the field first (it takes the keyboard), then types.
+    if (Outcome tapped = runner.Tap(*node); !tapped.ok) return tapped;
     input->SetText(text);
     return Outcome::Done();
 }
@@ -216,9 +301,13 @@ Outcome Screenshot(ScriptRunner& runner, std::string_view args) {
 constexpr ScriptRunner::CommandEntry kCommands[] = {
     {"wait", "SECONDS", &Wait},
     {"frames", "N", &Frames},
+    {"sleep", "SECONDS", &Sleep},
     {"press", "ID", &Press},
     {"press-child", "ID N", &PressChild},
     {"press-path", "PATH", &PressPath},
+    {"touch", "X Y", &Touch},
+    {"drag", "X1 Y1 X2 Y2 SECONDS", &Drag},
+    {"key", "NAME SECONDS", &Key},
     {"call", "CLASS OPERATION", &Call},
     {"type", "ID TEXT", &Type},
     {"expect-visible", "ID", &ExpectVisible},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -9,16 +10,21 @@
 
 #include "base/Strings.h"
 #include "client/app/GUI_IDManager.h"
+#include "engine/backends/headless/HeadlessUiBridge.h"
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
 #include "engine/core/UserFolders.h"
-#include "engine/ui/Button.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Control.h"
+#include "engine/ui/TouchCheck.h"
 
 namespace stylist {
 namespace {
 
 using Outcome = ScriptRunner::Outcome;
+
+// The touch id of the script's finger (the mouse's on a desktop).
+constexpr int kFinger = 0;
 
 std::string_view Trim(std::string_view text) {
     return base::Trim(text, " \t\r");
@@ -28,6 +34,8 @@ std::string_view Trim(std::string_view text) {
 
 ScriptRunner::ScriptRunner(engine::App& app, GameScene& scene) : m_App(app), m_Scene(scene) {
     AddCommands(BuiltInCommands());
+    // Without a window nothing hands touches to the interface: the headless bridge does.
+    engine::HeadlessUiBridge::Attach(app);
 }
 
 void ScriptRunner::AddCommand(std::string name, Command command) {
@@ -108,18 +116,61 @@ engine::Node* ScriptRunner::NodeById(std::string_view idText, std::string* found
     return node;
 }
 
-Outcome ScriptRunner::Click(engine::Node& node) {
-    if (!node.ActiveInHierarchy()) return Outcome::Fail("'" + node.Name() + "' is hidden");
-    auto* button = node.GetComponent<engine::Button>();
-    if (button == nullptr) return Outcome::Fail("'" + node.Name() + "' is not a button");
-    if (!button->IsInteractable()) return Outcome::Fail("'" + node.Name() + "' is disabled");
-    // As the touch dispatcher does: a toggle with a button on it flips first.
-    std::vector<engine::Control*> controls;
-    for (const auto& component : node.Components()) {
-        auto* control = dynamic_cast<engine::Control*>(component.get());
-        if (control != nullptr && control->IsInteractable()) controls.push_back(control);
+bool ScriptRunner::Finger(engine::TouchPhase phase, engine::Vec2 design) {
+    engine::Input* input = m_App.GetPlatform().input.get();
+    if (input == nullptr) return false;
+    const engine::Vec2 screen = input->ScreenSize();
+    const engine::Vec2 pixels =
+        engine::Camera{}.ToPixels(design, static_cast<int>(screen.x), static_cast<int>(screen.y));
+    return input->InjectTouch(kFinger, phase, pixels);
+}
+
+Outcome ScriptRunner::Tap(engine::Node& node) {
+    const engine::Control* control = engine::TouchControlOf(node);
+    if (control == nullptr) return Outcome::Fail("'" + node.Name() + "' takes no touches (not a button)");
+    const engine::TouchSpot spot = engine::FindTouchSpot(*control);
+    if (!spot.Reachable()) return Outcome::Fail(spot.problem);
+    if (!Finger(engine::TouchPhase::Began, spot.at))
+        return Outcome::Fail("this run's input takes no touches");
+    m_App.RunFrames(1);
+    // The press itself may change the screen; a finger lifted elsewhere clicks nothing.
+    const std::string now = engine::WhyNotTouchable(*control);
+    Finger(engine::TouchPhase::Ended, spot.at);
+    m_App.RunFrames(1);
+    if (!now.empty()) return Outcome::Fail("pressed, but then " + now);
+    return Outcome::Done();
+}
+
+Outcome ScriptRunner::TapAt(engine::Vec2 design) {
+    if (!Finger(engine::TouchPhase::Began, design)) return Outcome::Fail("this run's input takes no touches");
+    m_App.RunFrames(1);
+    Finger(engine::TouchPhase::Ended, design);
+    m_App.RunFrames(1);
+    return Outcome::Done();
+}
+
+Outcome ScriptRunner::Drag(engine::Vec2 from, engine::Vec2 to, double seconds) {
+    if (!Finger(engine::TouchPhase::Began, from)) return Outcome::Fail("this run's input takes no touches");
+    m_App.RunFrames(1);
+    const int steps = std::max(1, static_cast<int>(std::ceil(seconds / engine::App::kFixedFrameTime - 1e-6)));
+    for (int step = 1; step <= steps; ++step) {
+        const float t = static_cast<float>(step) / static_cast<float>(steps);
+        Finger(engine::TouchPhase::Moved, from + (to - from) * t);
+        m_App.RunFrames(1);
     }
-    for (engine::Control* control : controls) control->OnClick();
+    Finger(engine::TouchPhase::Ended, to);
+    m_App.RunFrames(1);
+    return Outcome::Done();
+}
+
+Outcome ScriptRunner::HoldKey(engine::Key key, double seconds) {
+    engine::Input* input = m_App.GetPlatform().input.get();
+    if (input == nullptr || !input->InjectKey(key, true))
+        return Outcome::Fail("this run's input takes no keys");
+    m_App.RunFrames(1);
+    m_App.RunFor(seconds);
+    input->InjectKey(key, false);
+    m_App.RunFrames(1);
     return Outcome::Done();
 }
 

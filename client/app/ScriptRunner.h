@@ -7,13 +7,28 @@
 //
 //   wait SECONDS          run frames for that much game time
 //   frames N              run N frames
-//   press ID              click the button under that widget id
-//   press-child ID N      click the first button at or below the N-th shown
+//   sleep SECONDS         run frames paced at 30 fps for that much wall-clock
+//                         time, so that answers and real timers arrive as in play
+//   press ID              touch the control under that widget id: a press and
+//                         a release (a frame each) at the centre of its visible
+//                         touch area, through the same hit test as a finger;
+//                         fails naming the control and why no finger reaches
+//                         it (hidden, disabled, no touch area, clipped away,
+//                         off the screen, covered by another control)
+//   press-child ID N      touch the first button at or below the N-th shown
 //                         child (from 0) of the node under ID
-//   press-path PATH       click the button at a node path under "UI Root (2D)"
+//   press-path PATH       touch the control at a node path under "UI Root (2D)"
+//   touch X Y             tap a point of the 640 x 960 screen (pixels, origin
+//                         top left, y down)
+//   drag X1 Y1 X2 Y2 SECONDS  a finger put down at X1 Y1, moved to X2 Y2 over
+//                         SECONDS of game time, and lifted (lists, the stick)
+//   key NAME SECONDS      hold a key for SECONDS of game time (W, A, S, D, Up,
+//                         Down, Left, Right, Enter, Escape, Backspace, Space, Tab)
 //   call CLASS OPERATION  run an operation of a registered manager or window
-//   type ID TEXT          put TEXT into the text input under ID (TEXT is the
-//                         rest of the line, trailing spaces included)
+//                         (for what no control opens)
+//   type ID TEXT          touch the text input under ID and put TEXT in place of
+//                         what it holds (TEXT is the rest of the line, trailing
+//                         spaces included)
 //   expect-visible ID     the node and every ancestor shown
 //   expect-hidden ID      the node or an ancestor hidden
 //   expect-text ID TEXT   the label under ID shows exactly TEXT (the rest of
@@ -37,6 +52,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "engine/core/Types.h"
+#include "engine/platform/Input.h"
 
 namespace engine {
 class App;
@@ -88,9 +106,13 @@ class ScriptRunner {
     static std::pair<std::string_view, std::string_view> SplitWord(std::string_view text);
     // The node registered under the id text, or null with what went wrong.
     engine::Node* NodeById(std::string_view idText, std::string* found) const;
-    // A click as a touch gives it: every control on the node, in order.
-    // Fails on a hidden node, a node without a button, or a disabled one.
-    static Outcome Click(engine::Node& node);
+    // A finger's tap on the node's control (see `press`).
+    Outcome Tap(engine::Node& node);
+    // A tap at a design-space point (centre origin, y up), wherever it lands.
+    Outcome TapAt(engine::Vec2 design);
+    // A finger down at `from`, moved to `to` over `seconds` of game time, lifted.
+    Outcome Drag(engine::Vec2 from, engine::Vec2 to, double seconds);
+    Outcome HoldKey(engine::Key key, double seconds);
     // Runs frames paced at the frame rate in real time until `done` holds,
     // for at most `seconds` of wall-clock time.
     bool RunUntil(const std::function<bool()>& done, double seconds);
@@ -99,6 +121,9 @@ class ScriptRunner {
     std::string_view RestOfLine(std::size_t words) const;
 
   private:
+    // The script's finger at a design-space point; false when the input takes no touches.
+    bool Finger(engine::TouchPhase phase, engine::Vec2 design);
+
     engine::App& m_App;
     GameScene& m_Scene;
     std::map<std::string, Command, std::less<>> m_Commands;

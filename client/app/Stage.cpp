@@ -6,6 +6,8 @@
 #include "client/dressroom/SelectCharWindow.h"
 #include "client/net/GoldPanel.h"
 #include "client/net/LoginWindow.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Sprite.h"
 
 namespace stylist {
 
@@ -37,6 +39,30 @@ engine::Step Stage::StateMachine() {
     }
 }
 
+void Stage::ShowTitlePicture() {
+    const LoginWindow* login = Main::m_LoginWindow;
+    if (login == nullptr || login->m_MainPanel == nullptr || login->m_isVisible) return;
+    const engine::Node* picture = login->m_TitleSprite != nullptr ? &login->m_TitleSprite->node() : nullptr;
+    for (const auto& child : login->m_MainPanel->Children()) {
+        if (child.get() == picture || !child->ActiveSelf()) continue;
+        child->SetActive(false);
+        m_HiddenTitleControls.push_back(child.get());
+    }
+    login->m_MainPanel->SetActive(true);
+    m_TitlePictureShown = true;
+}
+
+void Stage::HideTitlePicture() {
+    const LoginWindow* login = Main::m_LoginWindow;
+    if (m_TitlePictureShown && login != nullptr && login->m_MainPanel != nullptr && !login->m_isVisible) {
+        login->m_MainPanel->SetActive(false);
+    }
+    m_TitlePictureShown = false;
+    // The next time the title opens, its controls are there.
+    for (engine::Node* control : m_HiddenTitleControls) control->SetActive(true);
+    m_HiddenTitleControls.clear();
+}
+
 engine::Step Stage::OnceAction(GAMEROOMSTATE state) {
     switch (state) {
         case GAMEROOMSTATE::NONE:
@@ -57,12 +83,17 @@ engine::Step Stage::OnceAction(GAMEROOMSTATE state) {
         case GAMEROOMSTATE::TITLE:
             if (LoginWindow* login = Main::m_LoginWindow) login->OpenWindow();
             break;
-        case GAMEROOMSTATE::SELECTCHAR:
-            if (LoginWindow* login = Main::m_LoginWindow) login->CloseWindow();
+        case GAMEROOMSTATE::SELECTCHAR: {
+            LoginWindow* login = Main::m_LoginWindow;
+            const bool fromTitle = login != nullptr && login->m_isVisible;
+            if (login != nullptr) login->CloseWindow();
+            if (fromTitle) ShowTitlePicture();
             co_await engine::WaitForSeconds(kSelectCharDelaySeconds);
             if (SelectCharWindow* room = Main::m_SelectCharWindow) room->OpenWindow();
             if (GoldPanel* gold = Main::m_GoldPanel) gold->OpenWindow();
+            HideTitlePicture();
             break;
+        }
         case GAMEROOMSTATE::READY:
             if (SelectCharWindow* room = Main::m_SelectCharWindow) room->CloseWindow();
             break;

@@ -4,10 +4,15 @@
 // state from outside with SetState.
 
 #include <functional>
+#include <vector>
 
 #include "client/app/GAMEROOMSTATE.h"
 #include "engine/core/Component.h"
 #include "engine/core/Step.h"
+
+namespace engine {
+class Node;
+}
 
 namespace stylist {
 
@@ -34,6 +39,13 @@ class Stage : public engine::Component {
   private:
     engine::Step StateMachine();
     engine::Step OnceAction(GAMEROOMSTATE state);
+    // Between sign-in and the dressing room the closed title window's
+    // picture stays on screen, without its controls (no dark screen between).
+    void ShowTitlePicture();
+    void HideTitlePicture();
+
+    std::vector<engine::Node*> m_HiddenTitleControls;
+    bool m_TitlePictureShown = false;
 };
 
 }  // namespace stylist

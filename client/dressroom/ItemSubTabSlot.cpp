@@ -1,10 +1,11 @@
 #include "client/dressroom/ItemSubTabSlot.h"
 
 #include "client/app/Main.h"
-#include "tables/SubCategoryTable.h"
 #include "client/dressroom/SelectCharWindow.h"
 #include "engine//ui/Sprite.h"
 #include "engine/core/Node.h"
+#include "engine/ui/Button.h"
+#include "tables/SubCategoryTable.h"
 
 namespace stylist {
 
@@ -23,6 +24,14 @@ void ItemSubTabSlot::SetData(SubCategoryTable* sca) {
     m_pSCA = sca;
     if (m_ItemImageBackSprite != nullptr) m_ItemImageBackSprite->SetSpriteName(sca->m_BackSpriteName);
     if (m_ItemImageFrontSprite != nullptr) m_ItemImageFrontSprite->SetSpriteName(sca->m_FrontSpriteName);
+}
+
+void ItemSubTabSlot::SetSelected(bool selected) {
+    if (m_ItemImageBackSprite == nullptr || m_pSCA == nullptr) return;
+    const std::string& back = selected ? std::string(kSelectedBackSprite) : m_pSCA->m_BackSpriteName;
+    m_ItemImageBackSprite->SetSpriteName(back);
+    // The button puts its normal picture back when it is released.
+    if (auto* button = node().GetComponent<engine::Button>()) button->SetNormalSprite(back);
 }
 
 void ItemSubTabSlot::Click() {

@@ -19,8 +19,13 @@ class ItemSubTabSlot : public engine::Component {
     engine::Sprite* m_ItemImageFrontSprite = nullptr;
     SubCategoryTable* m_pSCA = nullptr;
 
+    // The back picture of the sub-tab on show.
+    static constexpr const char* kSelectedBackSprite = "subtab_selected";
+
     void SetData(SubCategoryTable* sca);
     void Click();
+    // Shows whether this sub-tab's items are the ones listed.
+    void SetSelected(bool selected);
 
     void BindOps() override;
     void DeclareFields(engine::FieldBinder& binder) override;

@@ -8,6 +8,7 @@
 #include "client/dressroom/ItemTabSlot.h"
 #include "client/dressroom/SelectCharWindow.h"
 #include "engine/core/Node.h"
+#include "engine/ui/Toggle.h"
 #include "tables/CategoryTable.h"
 #include "tables/GameTableManager.h"
 #include "tables/ItemTable.h"
@@ -53,6 +54,9 @@ void SelectCharWindow::UpdateItemTabList_R() {
 void SelectCharWindow::ClickItemTab(CategoryTable* cat) {
     m_pCurCAT = cat;
     m_pCurSCA = nullptr;
+    // The tab on show looks selected, also the first one the room opens with.
+    for (ItemTabSlot* slot : m_SlotList_R)
+        if (slot->m_isUse && slot->m_Toggle != nullptr) slot->m_Toggle->Set(slot->m_pCAT == cat);
     UpdateColorTabList();
     if (m_pCurSCA == nullptr) UpdateItemList();
 }
@@ -78,6 +82,8 @@ void SelectCharWindow::UpdateColorTabList() {
 
 void SelectCharWindow::ClickSubItemTab(SubCategoryTable* sca) {
     m_pCurSCA = sca;
+    for (ItemSubTabSlot* slot : m_SlotList_Color)
+        if (slot->m_isUse) slot->SetSelected(slot->m_pSCA == sca);
     UpdateItemList();
 }
 

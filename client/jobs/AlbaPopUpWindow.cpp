@@ -3,8 +3,10 @@
 #include "base/Log.h"
 #include "client/app/GUI_IDManager.h"
 #include "client/app/GameClock.h"
+#include "client/app/GameTexts.h"
 #include "client/app/Main.h"
 #include "client/dressroom/CharPartLibrary.h"
+#include "client/jobs/AlbaSlot.h"
 #include "client/jobs/AlbaTime.h"
 #include "client/net/UserData.h"
 #include "engine/core/App.h"
@@ -116,7 +118,7 @@ void AlbaPopUpWindow::UpdateWindow() {
     const std::size_t pick = language == UserData::kKorean ? 0 : 1;
     SetText(m_BoyNameLabel, job.m_BoyName[pick]);
     SetText(m_BoyTalkLabel, job.m_BoyTalk[pick]);
-    SetText(m_AlbaTimeLabel, ShortFloatText(job.m_NeedMin) + "min/");
+    SetText(m_AlbaTimeLabel, engine::Format(GameText(AlbaSlot::kTextMinutes), ShortFloatText(job.m_NeedMin)));
     SetText(m_RewardJewelLabel, std::to_string(job.m_RewardRubyCnt));
     SetText(m_RewardJewelLabel2, std::to_string(job.m_RewardRubyCnt));
     // The timer stood at 0: the first refresh happens now, the next a second later.

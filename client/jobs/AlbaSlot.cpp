@@ -64,7 +64,7 @@ void AlbaSlot::SetData(AlbaTable* job) {
     if (m_pALB == nullptr) return;
     const AlbaTable& alba = *m_pALB;
     if (m_ItemImageSprite != nullptr) m_ItemImageSprite->SetSpriteName(alba.m_ImageFileName);
-    SetText(m_NeedMinLabel, ShortFloatText(alba.m_NeedMin) + "min");
+    SetText(m_NeedMinLabel, engine::Format(GameText(kTextMinutes), ShortFloatText(alba.m_NeedMin)));
     m_AdsReward = kVideoMultiplier * alba.m_RewardRubyCnt;
     SetText(m_RewardRubyLabel, engine::Format("{0} ({1})", alba.m_RewardRubyCnt, m_AdsReward));
     SetText(m_NormalRewardLabel, engine::Format("{0:N0}", alba.m_RewardRubyCnt));

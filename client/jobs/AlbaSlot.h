@@ -27,6 +27,7 @@ class AlbaSlot : public engine::Component {
     static constexpr int kTextDailyLimit = 123;
     static constexpr int kTextLocked = 124;
     static constexpr int kTextVideoAsk = 126;
+    static constexpr int kTextMinutes = 153;  // "{0} min", a job's length
 
     bool m_isUse = false;
     AlbaTable* m_pALB = nullptr;

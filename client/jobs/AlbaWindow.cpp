@@ -74,7 +74,7 @@ void AlbaWindow::UpdateWindow() {
     UpdateItemList();
     const int today = Main::m_UserData != nullptr ? Main::m_UserData->m_TodayAlbaCnt : 0;
     if (m_AlbaCntLabel != nullptr)
-        m_AlbaCntLabel->SetText(engine::Format("Today {0} / {1}", today, AlbaSlot::kDailyLimit));
+        m_AlbaCntLabel->SetText(engine::Format(GameText(kTextDailyCount), today, AlbaSlot::kDailyLimit));
 }
 
 void AlbaWindow::CloseWindow() {

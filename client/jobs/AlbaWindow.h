@@ -39,6 +39,7 @@ class AlbaWindow : public engine::Component {
     }};
 
     static constexpr int kTextPaid = 112;
+    static constexpr int kTextDailyCount = 152;  // "{0} / {1} done", beside "Today's Jobs"
     static constexpr int kTextItemGranted = 119;
 
     bool m_isVisible = false;

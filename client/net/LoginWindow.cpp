@@ -2,15 +2,16 @@
 
 #include <string>
 
+#include "base/Log.h"
+#include "base/Utf8.h"
 #include "client/app/GUI_IDManager.h"
+#include "client/app/GameTexts.h"
 #include "client/app/Main.h"
 #include "client/app/Stage.h"
 #include "client/net/DeviceID.h"
 #include "client/net/UserData.h"
-#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Sprite.h"
-#include "base/Utf8.h"
 
 namespace stylist {
 
@@ -30,6 +31,8 @@ void LoginWindow::InitGUI() {
 }
 
 void LoginWindow::OpenWindow() {
+    // The title is the first screen: it speaks the player's language before any sign-in.
+    LoadGameTexts();
     const int language = Main::m_UserData != nullptr ? Main::m_UserData->m_SelectedLanguageIndex : -1;
     if (m_TitleSprite != nullptr) {
         if (language == UserData::kKorean) m_TitleSprite->SetSpriteName(kTitleKor);

@@ -19,6 +19,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
 #include "protocol/Answer.h"
 #include "protocol/RequestEnvelope.h"
 #include "tables/ErrorList.h"
@@ -106,7 +107,17 @@ double PHPServerLayer::RealNow() const {
 
 void PHPServerLayer::SentPacket() {
     m_isSending = true;
-    if (m_LoadingPanel != nullptr) m_LoadingPanel->SetActive(true);
+    if (m_LoadingPanel == nullptr) return;
+    // Blocks touches at once but shows only once the answer is slow in coming
+    // (RevealSlowLoading), so a quick answer never flashes the screen.
+    m_LoadingPanel->SetActive(true);
+    if (auto* panel = m_LoadingPanel->GetComponent<engine::Panel>()) panel->SetAlpha(0.0f);
+}
+
+void PHPServerLayer::RevealSlowLoading() {
+    if (m_LoadingPanel == nullptr || RealNow() - www.startedAt < kLoadingShowDelaySeconds) return;
+    auto* panel = m_LoadingPanel->GetComponent<engine::Panel>();
+    if (panel != nullptr && panel->m_Alpha < 1.0f) panel->SetAlpha(1.0f);
 }
 
 void PHPServerLayer::ReceivePacket() {
@@ -200,6 +211,7 @@ bool PHPServerLayer::PollExchange() {
         www.finished = true;
         return true;
     }
+    RevealSlowLoading();
     return false;
 }
 
@@ -331,12 +343,7 @@ std::string PHPServerLayer::RES_Login(const std::string& _Result, const std::str
         user->m_ContestRewardIndex = contestRewardIndex;
         user->m_TodayAlbaCnt = todayAlbaCnt;
 
-        if (Main::m_ErrorList != nullptr) {
-            Main::m_ErrorList->Load_ErrorListFile(ErrorList::kErrorListFile, user->m_SelectedLanguageIndex);
-            Main::m_ErrorList->InitVoidDefaultText([](int labelId, const std::string& text) {
-                if (auto* label = GUI_IDManager::FindInID<engine::Label>(labelId)) label->SetText(text);
-            });
-        }
+        LoadGameTexts();
         if (Main::m_Stage != nullptr) Main::m_Stage->SetState(GAMEROOMSTATE::TITLE);
 
         if (version > kAppVersion) {

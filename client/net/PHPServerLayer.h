@@ -41,6 +41,8 @@ class PHPServerLayer : public engine::Component {
     static constexpr std::array<WidgetId, 1> kWidgetIds{{{kLoadingPanelId, "node"}}};
 
     static constexpr float kBusyCheckSeconds = 0.1f;
+    // Wall-clock seconds a request is in flight before the loading panel shows.
+    static constexpr double kLoadingShowDelaySeconds = 0.3;
     // The player's text of a failed exchange, by code, and its words when the
     // text table is not loaded yet (the sign-in request itself).
     static constexpr int kNetworkErrorCode = 144;
@@ -85,6 +87,8 @@ class PHPServerLayer : public engine::Component {
     bool isSending() const { return m_isSending; }
     void SentPacket();
     void ReceivePacket();
+    // Shows the (already blocking) loading panel once the request is slow.
+    void RevealSlowLoading();
     // Deciphers and dispatches the answer of `www`; returns the answer line (no caller uses it).
     std::string ParseDownloadData();
     void InitGUI();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/NameText.h"
 #include "client/app/AnswerResult.h"
 #include "client/app/CommonFuctions.h"
 #include "client/app/GUI_IDManager.h"
@@ -50,6 +51,11 @@ void NameChangeWindow::CloseWindow() {
 void NameChangeWindow::ClickOK() {
     if (m_isSendMessage || m_NameInput == nullptr || m_NameInput->Text().empty()) return;
     const std::string name = m_NameInput->Text();
+    // The server holds the same rule; asking first spares the player a round trip.
+    if (!base::IsPresentableName(name)) {
+        QueueMessage(GameText(kTextNotPresentable));
+        return;
+    }
     if (CommonFuctions::isContainBadMent(name)) {
         QueueMessage(GameText(kTextBadWord));
         return;

@@ -33,6 +33,8 @@ class NameChangeWindow : public engine::Component {
 
     static constexpr int kTextBadWord = 128;
     static constexpr int kTextChanged = 129;
+    // Blank ends, only blanks, or characters that do not show (base::IsPresentableName).
+    static constexpr int kTextNotPresentable = 151;
     static constexpr const char* kTextRefused = "fail";
 
     bool m_InitGUI = false;

@@ -39,6 +39,12 @@ class Input {
     virtual Vec2 ScreenSize() const = 0;
     // A phone or tablet rather than a desktop with a keyboard.
     virtual bool IsHandheld() const = 0;
+
+    // Automation: a finger or a key as the player gives it, taking effect
+    // from the next frame as a real event would (positions in the pixels
+    // Touches() reports). False where the backend takes none.
+    virtual bool InjectTouch(int /*id*/, TouchPhase /*phase*/, Vec2 /*position*/) { return false; }
+    virtual bool InjectKey(Key /*key*/, bool /*down*/) { return false; }
 };
 
 }  // namespace engine

@@ -15,8 +15,13 @@ class Scene;
 class Renderer {
   public:
     virtual ~Renderer() = default;
-    // Draws one frame of the scene to the screen.
+    // Draws one frame of the scene to the screen; a frame that would look
+    // like the one on screen draws nothing.
     virtual void Draw(Scene& scene) = 0;
+    // Frames that drew something since the start.
+    virtual std::uint64_t FramesDrawn() const { return 0; }
+    // The next frame draws whole (the picture on screen was lost).
+    virtual void Invalidate() {}
     // Renders what `camera` (a camera's node; null for the interface camera)
     // sees into an off-screen target of width x height and copies its pixels
     // into `out` (sized width x height). False when it cannot.

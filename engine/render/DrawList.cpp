@@ -43,6 +43,7 @@ bool Describe(const Component& component, DrawCommand& command) {
         command.fontSize = label->m_FontSize;
         command.align = label->m_Alignment;
         command.wrapWidth = label->WrapWidth();
+        command.scale = WorldScale(label->node()).y;
         return true;
     }
     if (const auto* sprite = dynamic_cast<const Sprite*>(&component)) {

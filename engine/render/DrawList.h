@@ -41,6 +41,8 @@ struct DrawCommand {
     int fontSize = 0;
     TextAlign align = TextAlign::Center;
     float wrapWidth = 0.0f;
+    // The node's vertical world scale: glyphs are rendered at it.
+    float scale = 1.0f;
 };
 
 class DrawList {

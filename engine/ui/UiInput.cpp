@@ -59,12 +59,12 @@ void UiInput::Feed(const Input& input) {
     if (input.KeyDown(Key::Enter)) Submit();
 }
 
-Control* UiInput::HitTest(Vec2 position) const {
+Control* UiInput::HitTestUnder(const Node& root, Vec2 position) {
     auto accept = [](const Component& component) {
         const auto* control = dynamic_cast<const Control*>(&component);
         return control != nullptr && control->IsInteractable();
     };
-    std::vector<OrderedItem> items = CollectInDrawOrder(m_Root, accept);
+    std::vector<OrderedItem> items = CollectInDrawOrder(root, accept);
     // The last drawn is on top.
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         const auto* control = static_cast<const Control*>(it->component);

@@ -43,7 +43,10 @@ class UiInput {
     void Backspace();
     void Submit();
 
-    Control* HitTest(Vec2 position) const;
+    Control* HitTest(Vec2 position) const { return HitTestUnder(m_Root, position); }
+    // The top-most interactable control under `position` in the tree under
+    // `root`: where a touch there goes (TouchCheck asks the same).
+    static Control* HitTestUnder(const Node& root, Vec2 position);
     TextInput* Focused() const;
     void SetFocus(TextInput* input);
 

@@ -8,12 +8,17 @@
 #include "protocol/Answer.h"
 #include "server/commands/JobCommands.h"
 #include "server/commands/SecureRandom.h"
+#include "server/core/ClientAddress.h"
 #include "server/rules/TextRules.h"
 
 namespace server {
 namespace {
 
 constexpr std::size_t kMaxGoogleIdBytes = 128;
+// Shown by the client as it stands; the sign-in request does not say the player's language.
+constexpr const char* kNoNewAccountText =
+    "지금은 새 계정을 만들 수 없습니다. 나중에 다시 시도해 주세요. New accounts cannot be made right now; "
+    "please try again later.";
 
 std::string FormatServerTime(double now) {
     char text[64];
@@ -93,7 +98,17 @@ Answer AccountCommands::Login(const CommandContext& context, const Request& requ
     input.newLoginKey = *key;
     input.now = context.Seconds();
 
+    // A slot for a new account is taken first and given back when the login finds its account.
+    const std::string group = AddressGroup(request.clientAddress);
+    bool slotTaken = false;
+    if (context.limits != nullptr) {
+        slotTaken = context.limits->newAccounts.TryTake(group, context.now);
+        input.mayCreate = slotTaken;
+    }
     const LoginOutcome outcome = context.store.LoginAccount(input);
+    if (slotTaken && !(outcome.status == StoreStatus::Ok && outcome.created))
+        context.limits->newAccounts.GiveBack(group);
+    if (outcome.status == StoreStatus::Refused) return Answer{"error", "0", kNoNewAccountText, -1};
     if (outcome.status != StoreStatus::Ok) return StoreFailure(-1);
     const AccountRecord& account = outcome.account;
     if (account.banned) return Answer{"banuser", "1", account.banReason, account.id};

@@ -7,6 +7,7 @@
 #include "server/core/GenericError.h"
 #include "server/core/RequestHandler.h"
 #include "server/core/ServerSettings.h"
+#include "server/limits/RateLimits.h"
 #include "server/rules/GameRules.h"
 #include "server/store/Store.h"
 
@@ -16,7 +17,8 @@ struct CommandContext {
     Store& store;
     const GameRules& rules;
     const EconomySettings& economy;
-    double now = 0;  // server time in seconds since 1970, with a fraction
+    double now = 0;                // server time in seconds since 1970, with a fraction
+    RateLimits* limits = nullptr;  // none when the service runs without a front (tools, tests)
 
     long long Seconds() const { return static_cast<long long>(std::floor(now)); }
 };

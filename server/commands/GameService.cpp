@@ -14,6 +14,7 @@
 #include "server/commands/ProfileCommands.h"
 #include "server/commands/TownCommands.h"
 #include "server/commands/WardrobeCommands.h"
+#include "server/core/ClientAddress.h"
 #include "server/core/GenericError.h"
 #include "server/rules/GameRulesLoader.h"
 #include "server/rules/TextRules.h"
@@ -65,11 +66,12 @@ class UnavailableHandler : public RequestHandler {
 }  // namespace
 
 GameService::GameService(std::unique_ptr<Store> store, std::shared_ptr<const GameRules> rules,
-                         EconomySettings economy, Clock clock)
+                         EconomySettings economy, Clock clock, std::shared_ptr<RateLimits> limits)
     : m_Store(std::move(store)),
       m_Rules(std::move(rules)),
       m_Economy(std::move(economy)),
-      m_Clock(clock ? std::move(clock) : Clock(&GameService::SystemNow)) {}
+      m_Clock(clock ? std::move(clock) : Clock(&GameService::SystemNow)),
+      m_Limits(std::move(limits)) {}
 
 double GameService::SystemNow() {
     const auto since = std::chrono::system_clock::now().time_since_epoch();
@@ -88,7 +90,7 @@ Answer GameService::Handle(const Request& request) {
 }
 
 Answer GameService::HandleChecked(const Request& request) {
-    const CommandContext context{*m_Store, *m_Rules, m_Economy, m_Clock()};
+    const CommandContext context{*m_Store, *m_Rules, m_Economy, m_Clock(), m_Limits.get()};
     if (request.select == "login") return AccountCommands::Login(context, request);
 
     SessionCommand run = nullptr;
@@ -113,7 +115,14 @@ Answer GameService::HandleChecked(const Request& request) {
             return StoreFailure(*userId);
     }
     const int given = *key;
-    if (CRYPTO_memcmp(&given, &user.loginKey, sizeof given) != 0) return KeyError(user.id);
+    if (CRYPTO_memcmp(&given, &user.loginKey, sizeof given) != 0) {
+        Answer refused = KeyError(user.id);
+        if (m_Limits) {
+            refused.delay =
+                m_Limits->keyFailures.NoteFailure(AddressGroup(request.clientAddress), user.id, context.now);
+        }
+        return refused;
+    }
     // A request about another account than the session's is refused the same way.
     const std::string* named = request.Get("UserID");
     if (named != nullptr && *named != *idText) return KeyError(user.id);
@@ -133,14 +142,15 @@ std::function<std::unique_ptr<RequestHandler>()> MakeGameHandlerFactory(const Se
     if (OpenStore(settings.database, error) == nullptr) return {};
     const std::string database = settings.database;
     const EconomySettings economy = settings.economy;
-    return [rules, database, economy]() -> std::unique_ptr<RequestHandler> {
+    auto limits = std::make_shared<RateLimits>(settings.rates);
+    return [rules, database, economy, limits]() -> std::unique_ptr<RequestHandler> {
         std::string why;
         std::unique_ptr<Store> store = OpenStore(database, &why);
         if (store == nullptr) {
             base::LogError("game: ", why);
             return std::make_unique<UnavailableHandler>();
         }
-        return std::make_unique<GameService>(std::move(store), rules, economy);
+        return std::make_unique<GameService>(std::move(store), rules, economy, GameService::Clock(), limits);
     };
 }
 

@@ -9,6 +9,7 @@
 
 #include "server/core/RequestHandler.h"
 #include "server/core/ServerSettings.h"
+#include "server/limits/RateLimits.h"
 #include "server/rules/GameRules.h"
 #include "server/store/Store.h"
 
@@ -18,8 +19,9 @@ class GameService : public RequestHandler {
   public:
     using Clock = std::function<double()>;  // seconds since 1970 with a fraction
 
+    // limits: shared by the handlers of every I/O thread; null holds nobody to a rate.
     GameService(std::unique_ptr<Store> store, std::shared_ptr<const GameRules> rules, EconomySettings economy,
-                Clock clock = {});
+                Clock clock = {}, std::shared_ptr<RateLimits> limits = nullptr);
 
     Answer Handle(const Request& request) override;
 
@@ -32,6 +34,7 @@ class GameService : public RequestHandler {
     std::shared_ptr<const GameRules> m_Rules;
     EconomySettings m_Economy;
     Clock m_Clock;
+    std::shared_ptr<RateLimits> m_Limits;
 };
 
 // Loads the rules and checks the database once; each call of the returned factory

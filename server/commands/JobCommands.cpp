@@ -5,6 +5,7 @@
 
 #include "base/Log.h"
 #include "protocol/Answer.h"
+#include "server/commands/JewelLimitAnswer.h"
 #include "server/rules/TextRules.h"
 
 namespace server {
@@ -80,6 +81,7 @@ Answer JobCommands::EndAlba(const CommandContext& context, const AccountRecord& 
     input.progressStep = kProgressStep;
     input.progressGoal = kProgressGoal;
     input.rewardItem = context.rules.FindItem(job->rewardItemIndex) != nullptr ? job->rewardItemIndex : -1;
+    input.maxJewels = context.economy.maxJewels;
     input.now = context.Seconds();
     JobEndOutcome outcome;
     switch (context.store.EndJob(user.id, input, &outcome)) {
@@ -87,6 +89,8 @@ Answer JobCommands::EndAlba(const CommandContext& context, const AccountRecord& 
             break;
         case StoreStatus::Refused:
             return Reply(request, "0", "", user.id);
+        case StoreStatus::JewelLimit:
+            return JewelLimitAnswer(context, user.id);
         default:
             return StoreFailure(user.id);
     }

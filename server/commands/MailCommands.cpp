@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "protocol/Answer.h"
+#include "server/commands/JewelLimitAnswer.h"
 #include "server/rules/TextRules.h"
 
 namespace server {
@@ -51,8 +52,13 @@ Answer MailCommands::GetMailBoxReward(const CommandContext& context, const Accou
     }
     std::vector<long long> collected;
     long long jewels = 0;
-    if (context.store.CollectMails(user.id, ids, &collected, &jewels) != StoreStatus::Ok) {
-        return StoreFailure(user.id);
+    switch (context.store.CollectMails(user.id, ids, context.economy.maxJewels, &collected, &jewels)) {
+        case StoreStatus::Ok:
+            break;
+        case StoreStatus::JewelLimit:
+            return JewelLimitAnswer(context, user.id);
+        default:
+            return StoreFailure(user.id);
     }
     std::string list;
     for (std::size_t i = 0; i < collected.size(); ++i) {

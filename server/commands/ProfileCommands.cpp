@@ -10,6 +10,9 @@ namespace server {
 namespace {
 
 constexpr std::size_t kMaxReportBytes = 512;
+// The code stays unentered, so it can be entered again once its owner's day has room.
+constexpr const char* kFriendCodeBusyText =
+    "이 친구 코드는 오늘 더 사용할 수 없습니다. This friend code cannot be used again today.";
 
 }  // namespace
 
@@ -38,7 +41,15 @@ Answer ProfileCommands::RecomFriend(const CommandContext& context, const Account
     input.userMail.kind = "RecomFriend";
     input.userMail.value = context.economy.friendCodeEnterJewels;
     input.userMail.sendTime = context.Seconds();
-    switch (context.store.EnterFriendCode(user.id, input)) {
+    // A reward for the owner is taken from the day's allowance first and given back unless paid.
+    const std::string owner = std::to_string(*code);
+    WindowCounter* rewards = context.limits != nullptr ? &context.limits->friendCodeRewards : nullptr;
+    if (rewards != nullptr && !rewards->TryTake(owner, context.now)) {
+        return Answer{"error", "0", kFriendCodeBusyText, user.id};
+    }
+    const FriendCodeOutcome outcome = context.store.EnterFriendCode(user.id, input);
+    if (rewards != nullptr && outcome != FriendCodeOutcome::Accepted) rewards->GiveBack(owner);
+    switch (outcome) {
         case FriendCodeOutcome::Accepted:
             break;
         case FriendCodeOutcome::OwnCode:

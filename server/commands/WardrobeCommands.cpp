@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "protocol/Answer.h"
+#include "server/commands/JewelLimitAnswer.h"
 #include "server/rules/TextRules.h"
 
 namespace server {
@@ -127,6 +128,7 @@ Answer WardrobeCommands::AdsReward(const CommandContext& context, const AccountR
     input.jewels = context.economy.videoRewardJewels;
     input.perDay = context.economy.videoRewardsPerDay;
     input.minIntervalSeconds = context.economy.videoRewardIntervalSeconds;
+    input.maxJewels = context.economy.maxJewels;
     input.now = context.Seconds();
     long long jewels = 0;
     switch (context.store.PayVideoReward(user.id, input, &jewels)) {
@@ -134,6 +136,8 @@ Answer WardrobeCommands::AdsReward(const CommandContext& context, const AccountR
             break;
         case StoreStatus::Refused:
             return Reply(request, "0", "", user.id);
+        case StoreStatus::JewelLimit:
+            return JewelLimitAnswer(context, user.id);
         default:
             return StoreFailure(user.id);
     }

@@ -4,6 +4,7 @@
 // to a RequestHandler and enciphers the Answer it gets back. Each I/O thread
 // owns its own handler (and with it its own database connection).
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +16,8 @@ struct Request {
     std::string select;  // the command name
     // Every member of the request object, in the order received ("select" included).
     std::vector<std::pair<std::string, std::string>> fields;
+    // The client's address as the front worked it out (empty when no front is involved).
+    std::string clientAddress;
 
     const std::string* Get(std::string_view key) const {
         for (const auto& [name, value] : fields) {
@@ -25,15 +28,18 @@ struct Request {
 };
 
 struct Answer {
-    std::string command;  // normally the command asked; "error", "banuser", "hackbantime" or "keyerror" otherwise
+    std::string
+        command;  // normally the command asked; "error", "banuser", "hackbantime" or "keyerror" otherwise
     std::string result;   // "1" success, "0" empty message, "2" nothing, or a command's own code
     std::string payload;  // records each ended by '&', fields separated by '`'
     // Filled by the handler for the request log: the account the request was for, or -1.
     long long userId = -1;
+    // The front sends the answer only after this long, on a timer, so no thread waits for it.
+    std::chrono::milliseconds delay{0};
 };
 
 class RequestHandler {
-public:
+  public:
     virtual ~RequestHandler() = default;
     // Never throws: every failure becomes an answer.
     virtual Answer Handle(const Request& request) = 0;

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "server/core/ClientAddress.h"
+
 namespace server {
 namespace {
 
@@ -23,6 +25,11 @@ struct IntKey {
 struct TextKey {
     const char* name;
     std::string* target;
+};
+// A list of IP addresses, kept in their normal form.
+struct AddressListKey {
+    const char* name;
+    std::vector<std::string>* target;
 };
 
 constexpr long long kMaxInt = std::numeric_limits<int>::max();
@@ -65,7 +72,8 @@ class Reader {
 
     // Reads every member of `object` into the keys given; any other member is an error.
     bool ReadObject(simdjson::dom::object object, const std::string& where, const std::vector<IntKey>& ints,
-                    const std::vector<TextKey>& texts, EconomySettings* economy) {
+                    const std::vector<TextKey>& texts, EconomySettings* economy,
+                    const std::vector<AddressListKey>& lists = {}) {
         std::vector<std::string_view> seen;
         for (auto field : object) {
             const std::string_view key = field.key;
@@ -109,6 +117,11 @@ class Reader {
                 }
                 entry.target->assign(value);
             }
+            for (const AddressListKey& entry : lists) {
+                if (key != entry.name) continue;
+                known = true;
+                if (!ReadAddressList(field.value, name, entry.target)) return false;
+            }
             if (!known) return Fail("unknown key \"" + name + "\"");
         }
         return true;
@@ -129,9 +142,26 @@ class Reader {
             {"hack_ban_seconds", &e->hackBanSeconds, 0, 100 * kYear},
             {"video_reward_interval_seconds", &e->videoRewardIntervalSeconds, 0, 24 * 3600},
             {"contest_prize_item", &e->contestPrizeItem, -1, kMaxInt},
+            {"max_jewels", &e->maxJewels, 0, std::numeric_limits<long long>::max()},
         };
         const std::vector<TextKey> texts = {{"client_version", &e->clientVersion}};
         return ReadObject(object, "economy.", ints, texts, nullptr);
+    }
+
+    bool ReadAddressList(simdjson::dom::element value, const std::string& name,
+                         std::vector<std::string>* out) {
+        simdjson::dom::array array;
+        if (value.get_array().get(array) != simdjson::SUCCESS)
+            return Fail("key \"" + name + "\" must be a list of IP addresses");
+        out->clear();
+        for (simdjson::dom::element item : array) {
+            std::string_view text;
+            std::optional<std::string> address;
+            if (item.get_string().get(text) == simdjson::SUCCESS) address = NormalizeAddress(text);
+            if (!address) return Fail("key \"" + name + "\" must be a list of IP addresses");
+            out->push_back(*address);
+        }
+        return true;
     }
 
   private:
@@ -177,13 +207,21 @@ std::optional<ServerSettings> LoadServerSettings(const std::string& path, std::s
     const std::vector<IntKey> ints = {
         {"max_body_bytes", &s.maxBodyBytes, 256, 16 * 1024 * 1024},
         {"io_threads", &s.ioThreads, 0, 256},
+        {"max_connections", &s.maxConnections, 0, 10000000},
+        {"max_connections_per_address", &s.maxConnectionsPerAddress, 0, 10000000},
+        {"header_timeout_seconds", &s.headerTimeoutSeconds, 1, 3600},
+        {"new_accounts_per_address_per_hour", &s.rates.newAccountsPerAddressPerHour, 1, 10000000},
+        {"friend_code_rewards_per_day", &s.rates.friendCodeRewardsPerDay, 1, 10000000},
+        {"key_failures_before_delay", &s.rates.keyFailuresBeforeDelay, 1, 1000},
+        {"key_failure_delay_seconds", &s.rates.keyFailureDelaySeconds, 1, 60},
     };
     const std::vector<TextKey> texts = {
         {"listen", &s.listen},          {"path", &s.path},
         {"cipher_key", &key},           {"database", &s.database},
         {"game_tables", &s.gameTables}, {"bad_words", &s.badWords},
     };
-    if (!reader.ReadObject(object, "", ints, texts, &s.economy)) return std::nullopt;
+    const std::vector<AddressListKey> lists = {{"trusted_proxies", &s.trustedProxies}};
+    if (!reader.ReadObject(object, "", ints, texts, &s.economy, lists)) return std::nullopt;
     for (auto field : object) {
         if (field.key == "cipher_key") hasKey = true;
     }

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "server/core/ClientAddress.h"
+#include "server/http/ConnectionLimits.h"
+#include "server/http/LogThrottle.h"
 #include "server/http/RequestPipeline.h"
 
 namespace server {
@@ -25,6 +28,10 @@ using ErrorCode = boost::system::error_code;
 
 constexpr std::size_t kHeaderLimit = 8192;
 constexpr std::chrono::seconds kWriteTimeout{30};
+// A failing accept (out of descriptors and the like) is retried after a wait
+// that doubles up to a second, so it neither spins nor stalls for long.
+constexpr std::chrono::milliseconds kFirstAcceptRetry{10};
+constexpr std::chrono::milliseconds kLastAcceptRetry{1000};
 
 // One I/O thread: its own event loop, handler (with its database connection)
 // and pipeline. Connections are handed to workers in turn by the acceptor.
@@ -36,21 +43,56 @@ struct Worker {
     std::thread thread;
 };
 
+// What a connection needs of the server around it.
+struct SessionShared {
+    const HttpServerOptions& options;
+    ConnectionLimits& limits;
+    const ClientAddressResolver& resolver;
+};
+
 class Session : public std::enable_shared_from_this<Session> {
   public:
-    Session(tcp::socket socket, Worker& worker, const HttpServerOptions& options)
-        : m_Stream(std::move(socket)), m_Worker(worker), m_Options(options) {}
+    // The connection is already counted in shared.limits under `group`; the session gives it back.
+    Session(tcp::socket socket, Worker& worker, const SessionShared& shared, std::string peer,
+            std::string group)
+        : m_Stream(std::move(socket)),
+          m_Delay(m_Stream.get_executor()),
+          m_Worker(worker),
+          m_Options(shared.options),
+          m_Shared(shared),
+          m_Peer(std::move(peer)),
+          m_Group(std::move(group)) {}
+    ~Session() { m_Shared.limits.Close(m_Group); }
 
     void Start() {
+        m_Deadline = std::chrono::steady_clock::now() + m_Options.headerTimeout;
         asio::dispatch(m_Stream.get_executor(), [self = shared_from_this()] { self->ReadHeader(); });
     }
 
   private:
+    // Between requests a kept-alive connection may stay idle; once the next
+    // request begins, all of it must arrive within the header timeout.
+    void WaitForRequest() {
+        if (m_Buffer.size() > 0) return StartRequest();
+        m_Stream.expires_after(m_Options.idleTimeout);
+        m_Stream.async_read_some(m_Buffer.prepare(kHeaderLimit),
+                                 [self = shared_from_this()](ErrorCode ec, std::size_t got) {
+                                     if (ec) return self->Close();
+                                     self->m_Buffer.commit(got);
+                                     self->StartRequest();
+                                 });
+    }
+
+    void StartRequest() {
+        m_Deadline = std::chrono::steady_clock::now() + m_Options.headerTimeout;
+        ReadHeader();
+    }
+
     void ReadHeader() {
         m_Parser.emplace();
         m_Parser->body_limit(m_Options.maxBodyBytes);
         m_Parser->header_limit(kHeaderLimit);
-        m_Stream.expires_after(m_Options.idleTimeout);
+        m_Stream.expires_at(m_Deadline);
         http::async_read_header(
             m_Stream, m_Buffer, *m_Parser,
             [self = shared_from_this()](ErrorCode ec, std::size_t) { self->OnHeader(ec); });
@@ -74,7 +116,7 @@ class Session : public std::enable_shared_from_this<Session> {
     }
 
     void ReadBody() {
-        m_Stream.expires_after(m_Options.idleTimeout);
+        m_Stream.expires_at(m_Deadline);
         http::async_read(m_Stream, m_Buffer, *m_Parser,
                          [self = shared_from_this()](ErrorCode ec, std::size_t) { self->OnBody(ec); });
     }
@@ -82,9 +124,29 @@ class Session : public std::enable_shared_from_this<Session> {
     void OnBody(ErrorCode ec) {
         if (ec) return OnReadError(ec);
         const auto& request = m_Parser->get();
-        HttpReply reply = m_Worker.pipeline->Handle(request.method_string(), request.target(),
-                                                    request[http::field::content_type], request.body());
-        Reply(std::move(reply), request.version(), request.keep_alive());
+        std::string client = m_Peer;
+        if (m_Shared.resolver.TrustsAnyone()) {
+            std::string forwarded;
+            const auto [first, last] = request.equal_range("X-Forwarded-For");
+            for (auto field = first; field != last; ++field) {
+                if (!forwarded.empty()) forwarded += ',';
+                forwarded += field->value();
+            }
+            client = m_Shared.resolver.Resolve(m_Peer, forwarded);
+        }
+        HttpReply reply =
+            m_Worker.pipeline->Handle(request.method_string(), request.target(),
+                                      request[http::field::content_type], request.body(), client);
+        const unsigned version = request.version();
+        const bool keepAlive = request.keep_alive();
+        if (reply.delay.count() <= 0) return Reply(std::move(reply), version, keepAlive);
+        // Held back on a timer: the thread goes on serving other connections meanwhile.
+        m_Delay.expires_after(reply.delay);
+        m_Delay.async_wait(
+            [self = shared_from_this(), reply = std::move(reply), version, keepAlive](ErrorCode ec) mutable {
+                if (ec) return self->Close();
+                self->Reply(std::move(reply), version, keepAlive);
+            });
     }
 
     void OnReadError(ErrorCode ec) {
@@ -114,7 +176,7 @@ class Session : public std::enable_shared_from_this<Session> {
         http::async_write(m_Stream, m_Response,
                           [self = shared_from_this(), keepAlive](ErrorCode ec, std::size_t) {
                               if (ec || !keepAlive) return self->Close();
-                              self->ReadHeader();
+                              self->WaitForRequest();
                           });
     }
 
@@ -125,11 +187,16 @@ class Session : public std::enable_shared_from_this<Session> {
     }
 
     beast::tcp_stream m_Stream;
+    asio::steady_timer m_Delay;
     beast::flat_buffer m_Buffer;
     std::optional<http::request_parser<http::string_body>> m_Parser;
     http::response<http::string_body> m_Response;
     Worker& m_Worker;
     const HttpServerOptions& m_Options;
+    const SessionShared& m_Shared;
+    const std::string m_Peer;
+    const std::string m_Group;
+    std::chrono::steady_clock::time_point m_Deadline;
 };
 
 // Splits "HOST:PORT" and "[V6]:PORT".
@@ -150,6 +217,9 @@ struct HttpServer::Impl {
     protocol::Cipher cipher;
     HandlerFactory factory;
     std::string genericError;
+    ClientAddressResolver resolver;
+    std::unique_ptr<ConnectionLimits> limits;  // outlives the workers, whose sessions give their counts back
+    std::optional<SessionShared> shared;
 
     // The acceptor has a loop and thread of its own, so that accepting never
     // waits behind a slow request on an I/O thread.
@@ -157,6 +227,11 @@ struct HttpServer::Impl {
     std::optional<tcp::acceptor> acceptor;
     std::optional<asio::signal_set> signals;
     std::optional<asio::steady_timer> retryTimer;
+    std::optional<asio::steady_timer> refusalTimer;  // reports refusals held back from the log
+    std::chrono::milliseconds acceptRetry = kFirstAcceptRetry;
+    LogThrottle acceptFailureLog;
+    LogThrottle refusalLog;
+    bool refusalReportPending = false;
     std::thread acceptThread;
     std::vector<std::unique_ptr<Worker>> workers;
     std::size_t nextWorker = 0;
@@ -168,26 +243,74 @@ struct HttpServer::Impl {
     std::atomic<bool> stopping{false};
 
     Impl(HttpServerOptions o, protocol::Cipher c, HandlerFactory f)
-        : options(std::move(o)), cipher(std::move(c)), factory(std::move(f)) {}
+        : options(std::move(o)),
+          cipher(std::move(c)),
+          factory(std::move(f)),
+          resolver(options.trustedProxies) {}
 
     void Accept() {
         Worker& worker = *workers[nextWorker];
         nextWorker = (nextWorker + 1) % workers.size();
         acceptor->async_accept(worker.ioc, [this, &worker](ErrorCode ec, tcp::socket socket) {
             if (ec == asio::error::operation_aborted || stopping) return;
-            if (ec) {
-                // Out of descriptors and the like: wait a little instead of spinning.
-                base::LogWarning("accept failed: ", ec.message());
-                retryTimer->expires_after(std::chrono::milliseconds(100));
-                retryTimer->async_wait([this](ErrorCode timerError) {
-                    if (!timerError && !stopping) Accept();
-                });
-                return;
+            if (ec) return AcceptFailed(ec);
+            acceptRetry = kFirstAcceptRetry;
+            ErrorCode peerError;
+            const tcp::endpoint peer = socket.remote_endpoint(peerError);
+            if (peerError) return Accept();  // gone already; the socket closes with it
+            const std::string text = peer.address().to_string();
+            const std::string address = NormalizeAddress(text).value_or(text);
+            const std::string group = AddressGroup(address);
+            const auto verdict = limits->Open(group, resolver.IsTrusted(address));
+            if (verdict != ConnectionLimits::Verdict::Accepted) {
+                Refuse(socket, address, verdict);
+                return Accept();
             }
             ErrorCode ignored;
             socket.set_option(tcp::no_delay(true), ignored);
-            std::make_shared<Session>(std::move(socket), worker, options)->Start();
+            std::make_shared<Session>(std::move(socket), worker, *shared, address, group)->Start();
             Accept();
+        });
+    }
+
+    void AcceptFailed(ErrorCode ec) {
+        long long heldBack = 0;
+        if (acceptFailureLog.Allow(LogThrottle::Clock::now(), &heldBack)) {
+            base::LogWarning(
+                "accept failed: ", ec.message(),
+                heldBack > 0 ? " (" + std::to_string(heldBack) + " more since the last line)" : "");
+        }
+        retryTimer->expires_after(acceptRetry);
+        acceptRetry = std::min(acceptRetry * 2, kLastAcceptRetry);
+        retryTimer->async_wait([this](ErrorCode timerError) {
+            if (!timerError && !stopping) Accept();
+        });
+    }
+
+    // Closed at once with a reset, so a flood of them ties up nothing; one log line a second at most.
+    void Refuse(tcp::socket& socket, const std::string& address, ConnectionLimits::Verdict verdict) {
+        ErrorCode ignored;
+        socket.set_option(asio::socket_base::linger(true, 0), ignored);
+        socket.close(ignored);
+        long long heldBack = 0;
+        if (refusalLog.Allow(LogThrottle::Clock::now(), &heldBack)) {
+            const bool fromAddress = verdict == ConnectionLimits::Verdict::TooManyFromAddress;
+            base::LogWarning("connection refused from ", address, ": ",
+                             fromAddress ? "that address holds " + std::to_string(limits->PerAddress())
+                                         : "the server holds " + std::to_string(limits->Total()),
+                             " connections already",
+                             heldBack > 0 ? " (" + std::to_string(heldBack) + " more refused before)" : "");
+            return;
+        }
+        if (refusalReportPending) return;
+        refusalReportPending = true;
+        refusalTimer->expires_after(std::chrono::seconds(1));
+        refusalTimer->async_wait([this](ErrorCode timerError) {
+            refusalReportPending = false;
+            if (timerError || stopping) return;
+            const long long held = refusalLog.TakeHeldBack(LogThrottle::Clock::now());
+            if (held > 0)
+                base::LogWarning("refused ", held, " more connections over the caps in the last second");
         });
     }
 
@@ -198,6 +321,7 @@ struct HttpServer::Impl {
         if (acceptor) acceptor->close(ignored);
         if (signals) signals->cancel(ignored);
         if (retryTimer) retryTimer->cancel();
+        if (refusalTimer) refusalTimer->cancel();
         for (auto& worker : workers) {
             worker->guard.reset();
             worker->ioc.stop();
@@ -244,6 +368,14 @@ bool HttpServer::Start(std::string* error) {
         s.workers.push_back(std::move(worker));
     }
     s.threadCount = threads;
+    const std::size_t total = s.options.maxConnections > 0
+                                  ? s.options.maxConnections
+                                  : ConnectionLimits::TotalFor(ConnectionLimits::OpenFileLimit(), threads);
+    const std::size_t perAddress = s.options.maxConnectionsPerAddress > 0
+                                       ? s.options.maxConnectionsPerAddress
+                                       : ConnectionLimits::PerAddressFor(total);
+    s.limits = std::make_unique<ConnectionLimits>(total, perAddress);
+    s.shared.emplace(SessionShared{s.options, *s.limits, s.resolver});
 
     std::string host, port;
     if (!SplitListen(s.options.listen, &host, &port))
@@ -266,6 +398,7 @@ bool HttpServer::Start(std::string* error) {
     s.bound = (local.address().is_v6() ? "[" + address + "]" : address) + ":" + std::to_string(local.port());
 
     s.retryTimer.emplace(s.acceptContext);
+    s.refusalTimer.emplace(s.acceptContext);
     if (s.options.handleSignals) {
         s.signals.emplace(s.acceptContext, SIGINT, SIGTERM);
         s.signals->async_wait([&s](ErrorCode signalError, int number) {
@@ -292,6 +425,14 @@ std::string HttpServer::BoundAddress() const {
 
 int HttpServer::IoThreads() const {
     return static_cast<int>(m_Impl->workers.size());
+}
+
+std::size_t HttpServer::MaxConnections() const {
+    return m_Impl->limits ? m_Impl->limits->Total() : 0;
+}
+
+std::size_t HttpServer::MaxConnectionsPerAddress() const {
+    return m_Impl->limits ? m_Impl->limits->PerAddress() : 0;
 }
 
 void HttpServer::Wait() {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "protocol/Cipher.h"
 #include "server/core/RequestHandler.h"
@@ -23,6 +24,12 @@ struct HttpServerOptions {
     int ioThreads = 0;                     // 0: one per core
     bool handleSignals = false;            // stop on SIGINT and SIGTERM
     std::chrono::seconds idleTimeout{60};  // an idle keep-alive connection is closed after this
+    // A connection is closed unless each whole request arrives within this of
+    // its start (of the connection, for the first request).
+    std::chrono::seconds headerTimeout{10};
+    std::size_t maxConnections = 0;            // open at once; 0: sized from the open-file limit
+    std::size_t maxConnectionsPerAddress = 0;  // from one client address; 0: sized from maxConnections
+    std::vector<std::string> trustedProxies;   // peers whose X-Forwarded-For names the client
 };
 
 class HttpServer {
@@ -39,6 +46,9 @@ class HttpServer {
     // The address actually bound, "127.0.0.1:PORT" (the real port when 0 was asked).
     std::string BoundAddress() const;
     int IoThreads() const;
+    // The connection caps in force (known after Start).
+    std::size_t MaxConnections() const;
+    std::size_t MaxConnectionsPerAddress() const;
     // Blocks until Stop() or, with handleSignals, SIGINT or SIGTERM.
     void Wait();
     // Stops accepting and ends every connection; safe from any thread, more than once.

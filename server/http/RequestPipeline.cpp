@@ -68,7 +68,8 @@ HttpReply RequestPipeline::TooLarge() {
 }
 
 HttpReply RequestPipeline::Handle(std::string_view method, std::string_view target,
-                                  std::string_view contentType, std::string_view body) {
+                                  std::string_view contentType, std::string_view body,
+                                  const std::string& clientAddress) {
     const auto start = Clock::now();
     const std::string_view path = target.substr(0, target.find('?'));
     if (path != m_Path) {
@@ -88,8 +89,9 @@ HttpReply RequestPipeline::Handle(std::string_view method, std::string_view targ
     if (!plain) return Refuse("does not decipher", MicrosSince(start));
     if (!base::IsValidUtf8(*plain)) return Refuse("not UTF-8", MicrosSince(start));
     const char* why = "";
-    const auto request = m_Parser.Parse(*plain, &why);
+    auto request = m_Parser.Parse(*plain, &why);
     if (!request) return Refuse(why, MicrosSince(start));
+    request->clientAddress = clientAddress;
 
     Answer answer;
     try {
@@ -104,6 +106,7 @@ HttpReply RequestPipeline::Handle(std::string_view method, std::string_view targ
     }
 
     HttpReply reply;
+    reply.delay = answer.delay;
     const Answer generic = GenericErrorAnswer();
     if (answer.command == generic.command && answer.result == generic.result &&
         answer.payload == generic.payload) {
@@ -114,7 +117,8 @@ HttpReply RequestPipeline::Handle(std::string_view method, std::string_view targ
     }
     base::LogInfo("request command=", LoggableName(request->select), " user=", answer.userId,
                   " result=", LoggableName(answer.command), "?", LoggableName(answer.result),
-                  " us=", MicrosSince(start));
+                  " us=", MicrosSince(start), " from=", clientAddress.empty() ? "-" : clientAddress,
+                  answer.delay.count() > 0 ? " held_ms=" + std::to_string(answer.delay.count()) : "");
     return reply;
 }
 

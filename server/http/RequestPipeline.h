@@ -4,6 +4,7 @@
 // record, the command handler and the enciphered answer line. One pipeline
 // per I/O thread; it is not shared between threads.
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,8 @@ struct HttpReply {
     int status = 200;
     std::string contentType = "text/plain; charset=utf-8";
     std::string body;
-    std::string allow;  // the Allow header of a 405
+    std::string allow;                   // the Allow header of a 405
+    std::chrono::milliseconds delay{0};  // sent only after this long
 };
 
 class RequestPipeline {
@@ -26,9 +28,9 @@ class RequestPipeline {
     RequestPipeline(const protocol::Cipher& cipher, std::string path, const std::string& genericError,
                     RequestHandler& handler);
 
-    // contentType is empty when the request has none.
+    // contentType is empty when the request has none; clientAddress is who sent it.
     HttpReply Handle(std::string_view method, std::string_view target, std::string_view contentType,
-                     std::string_view body);
+                     std::string_view body, const std::string& clientAddress = {});
 
     // The answer to a body over the size limit (the front stops reading it).
     HttpReply TooLarge();

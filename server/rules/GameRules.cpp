@@ -1,13 +1,17 @@
 #include "server/rules/GameRules.h"
 
+#include "base/NameText.h"
+
 namespace server {
 
 GameRules::GameRules(std::vector<std::optional<ItemRule>> itemSlots, std::vector<std::optional<int>> jobSlots,
-                     std::vector<std::string> badWords, std::vector<JobRule> jobs)
+                     std::vector<std::string> badWords, std::vector<JobRule> jobs, std::string jewelLimitText)
     : m_ItemSlots(std::move(itemSlots)),
       m_JobSlots(std::move(jobSlots)),
       m_BadWords(std::move(badWords)),
-      m_Jobs(std::move(jobs)) {
+      m_Jobs(std::move(jobs)),
+      m_JewelLimitText(std::move(jewelLimitText)) {
+    for (const std::string& word : m_BadWords) m_FoldedBadWords.push_back(base::FoldLatinCase(word));
     for (std::size_t i = 0; i < m_ItemSlots.size(); ++i) {
         if (m_ItemSlots[i]) m_ItemByIndex.emplace(m_ItemSlots[i]->index, i);  // keeps the first
     }
@@ -26,8 +30,9 @@ const JobRule* GameRules::FindJob(int index) const {
 }
 
 bool GameRules::ContainsBadWord(std::string_view text) const {
-    for (const std::string& word : m_BadWords) {
-        if (!word.empty() && text.find(word) != std::string_view::npos) return true;
+    const std::string folded = base::FoldLatinCase(text);
+    for (const std::string& word : m_FoldedBadWords) {
+        if (!word.empty() && folded.find(word) != std::string::npos) return true;
     }
     return false;
 }

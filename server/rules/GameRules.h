@@ -32,7 +32,8 @@ class GameRules {
   public:
     // Slots are in file order; an empty slot is a row the table skipped.
     GameRules(std::vector<std::optional<ItemRule>> itemSlots, std::vector<std::optional<int>> jobSlots,
-              std::vector<std::string> badWords, std::vector<JobRule> jobs = {});
+              std::vector<std::string> badWords, std::vector<JobRule> jobs = {},
+              std::string jewelLimitText = kJewelLimitFallback);
 
     // The first item with the index, or null.
     const ItemRule* FindItem(int index) const;
@@ -42,9 +43,16 @@ class GameRules {
     // The first job with the index, or null.
     const JobRule* FindJob(int index) const;
 
-    // Any listed word as a substring, compared byte for byte as the client does.
+    // Any listed word as a substring, Latin letters without regard to case, as the client compares.
     bool ContainsBadWord(std::string_view text) const;
     std::size_t BadWordCount() const { return m_BadWords.size(); }
+
+    // The player's text, in both languages, for a reward refused at the jewel cap:
+    // code kJewelLimitTextCode of the text table.
+    static constexpr int kJewelLimitTextCode = 150;
+    static constexpr const char* kJewelLimitFallback =
+        "보석을 더 가질 수 없어요. You can't hold any more jewels.";
+    const std::string& JewelLimitText() const { return m_JewelLimitText; }
 
     // Buy type 0 and 100 and above are owned by everybody from the start.
     static bool OwnedFromStart(int buyType) { return buyType == 0 || buyType >= 100; }
@@ -55,7 +63,9 @@ class GameRules {
     std::vector<std::optional<ItemRule>> m_ItemSlots;
     std::vector<std::optional<int>> m_JobSlots;
     std::vector<std::string> m_BadWords;
+    std::vector<std::string> m_FoldedBadWords;
     std::vector<JobRule> m_Jobs;
+    std::string m_JewelLimitText;
     std::unordered_map<int, std::size_t> m_ItemByIndex;  // first slot of each index
 };
 

@@ -7,6 +7,8 @@
 
 #include "base/Log.h"
 #include "base/Utf8.h"
+#include "server/rules/TextRules.h"
+#include "tables/ErrorList.h"
 #include "tables/GameTableManager.h"
 
 namespace server {
@@ -86,10 +88,26 @@ std::shared_ptr<const GameRules> LoadGameRules(const std::string& tablesFolder,
     }
     std::vector<std::string> badWords;
     if (!ReadBadWords(badWordsFile, &badWords, &why)) return fail(why);
+    // The server does not know the player's language: its texts carry both, from the client's table.
+    std::string jewelLimitText;
+    for (int language = 0; language < 2; ++language) {
+        stylist::ErrorList texts(
+            [&](const std::string& name) { return folder(name.substr(name.rfind('/') + 1)); });
+        texts.Load_ErrorListFile(stylist::ErrorList::kErrorListFile, language);
+        const std::string text = texts.GetErrorText(GameRules::kJewelLimitTextCode);
+        if (text.empty()) continue;
+        if (!jewelLimitText.empty()) jewelLimitText += ' ';
+        jewelLimitText += text;
+    }
+    if (jewelLimitText.empty() || !IsStorableText(jewelLimitText)) {
+        base::LogWarning("game rules: text ", GameRules::kJewelLimitTextCode, " is missing from ",
+                         tablesFolder, "/ErrorList; the jewel cap answer uses built-in words");
+        jewelLimitText = GameRules::kJewelLimitFallback;
+    }
     base::LogInfo("game rules: ", items.size(), " item slots, ", jobs.size(), " job slots, ", badWords.size(),
                   " bad words");
     return std::make_shared<const GameRules>(std::move(items), std::move(jobs), std::move(badWords),
-                                             std::move(jobRules));
+                                             std::move(jobRules), std::move(jewelLimitText));
 }
 
 }  // namespace server

@@ -1,5 +1,6 @@
 #include "server/rules/TextRules.h"
 
+#include "base/NameText.h"
 #include "base/Strings.h"
 #include "base/Utf8.h"
 #include "server/rules/GameRules.h"
@@ -41,7 +42,7 @@ bool IsStorableText(std::string_view text) {
 }
 
 bool IsAcceptableNickName(std::string_view name, const GameRules& rules) {
-    if (!IsStorableText(name)) return false;
+    if (!IsStorableText(name) || !base::IsPresentableName(name)) return false;
     const std::size_t length = base::Utf8Length(name);
     return length >= 1 && length <= kMaxNickNameChars && !rules.ContainsBadWord(name);
 }

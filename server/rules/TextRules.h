@@ -20,7 +20,7 @@ std::optional<long long> ParseInt64(std::string_view text);
 bool IsStorableText(std::string_view text);
 
 constexpr std::size_t kMaxNickNameChars = 12;
-// 1 to 12 characters of storable text with no listed word.
+// 1 to 12 characters of storable text, presentable (base::IsPresentableName), with no listed word.
 bool IsAcceptableNickName(std::string_view name, const GameRules& rules);
 
 constexpr std::size_t kCostumeSlots = 20;

@@ -15,7 +15,11 @@
 
 namespace server {
 
-enum class StoreStatus { Ok, NotFound, Refused, Failed };
+// JewelLimit: paying would take the balance past the cap; nothing was paid or claimed.
+enum class StoreStatus { Ok, NotFound, Refused, Failed, JewelLimit };
+
+// The balance cap unless the settings name another; the client keeps jewels in 32 bits.
+constexpr long long kDefaultMaxJewels = 2147483647;
 
 struct LoginInput {
     std::string googleId;
@@ -27,6 +31,7 @@ struct LoginInput {
     std::function<int()> friendCodeSource;  // candidate codes; retried while taken
     // The key this login issues, unless the account is banned.
     int newLoginKey = 0;
+    bool mayCreate = true;  // false: no new account is made (status Refused when there is none)
     long long now = 0;
 };
 
@@ -44,6 +49,7 @@ struct VideoRewardInput {
     int perDay = 0;                    // paid videos per UTC day
     long long minIntervalSeconds = 0;  // a video cannot be watched faster
     long long now = 0;
+    long long maxJewels = kDefaultMaxJewels;
 };
 
 struct JobStartInput {
@@ -60,6 +66,7 @@ struct JobEndInput {
     int progressGoal = 0;  // the counter stops here and grants the reward item
     int rewardItem = -1;   // -1: none
     long long now = 0;
+    long long maxJewels = kDefaultMaxJewels;
 };
 
 struct JobEndOutcome {
@@ -118,7 +125,7 @@ class Store {
     virtual StoreStatus GetTodayJobCount(long long userId, long long now, int* count) = 0;
     // Refused while a job runs or once the day's limit is reached; *after is the account afterwards.
     virtual StoreStatus StartJob(long long userId, const JobStartInput& input, AccountRecord* after) = 0;
-    // Refused unless that job runs and has ended; pays once.
+    // Refused unless that job runs and has ended; pays once. JewelLimit leaves the job to collect later.
     virtual StoreStatus EndJob(long long userId, const JobEndInput& input, JobEndOutcome* outcome) = 0;
 
     virtual StoreStatus ListCostumes(long long userId, std::vector<CostumeRecord>* out) = 0;
@@ -144,15 +151,18 @@ class Store {
     // price 0 unlocks without charge. An owned item is never charged again.
     virtual BuyOutcome BuyItem(long long userId, int itemIndex, long long price, long long now,
                                long long* jewelsAfter) = 0;
-    // Refused past the daily number or sooner than the interval after the last paid video.
+    // Refused past the daily number or sooner than the interval after the last paid video;
+    // JewelLimit when the pay would pass input.maxJewels.
     virtual StoreStatus PayVideoReward(long long userId, const VideoRewardInput& input,
                                        long long* jewelsAfter) = 0;
 
     // The user's uncollected mails, oldest first.
     virtual StoreStatus ListMails(long long userId, std::vector<MailRecord>* out) = 0;
     // Collects those of the ids that are the user's, uncollected and not of kind "Mail";
-    // each is paid once. *collected lists exactly those, in the order asked.
-    virtual StoreStatus CollectMails(long long userId, const std::vector<long long>& ids,
+    // each is paid once. *collected lists exactly those, in the order asked. A mail whose
+    // value would take the balance past maxJewels stays uncollected; when that left every
+    // asked mail uncollected the status is JewelLimit.
+    virtual StoreStatus CollectMails(long long userId, const std::vector<long long>& ids, long long maxJewels,
                                      std::vector<long long>* collected, long long* jewelsAfter) = 0;
     virtual StoreStatus SendMail(long long userId, const MailInput& mail, long long* mailId) = 0;
 

@@ -93,10 +93,10 @@ TEST_F(ScreenshotTest, TitleDressingRoomPurchaseAndOptions) {
         "screenshot " +
         dir +
         "title.png\n"
-        "call LoginWindow ClickGuestLogin\n"
-        "wait 3\n"
-        "expect-state SELECTCHAR\n"
-        "wait 1\n"
+        "press-path LoginWindow  100/GuestButton\n"
+        "wait-state SELECTCHAR 10\n"
+        "wait-link\n"
+        "sleep 1\n"
         "screenshot " +
         dir +
         "dressing-room.png\n"
@@ -111,7 +111,7 @@ TEST_F(ScreenshotTest, TitleDressingRoomPurchaseAndOptions) {
         "purchase.png\n"
         "press 402\n"
         "wait 0.5\n"
-        "call PauseWindow OpenWindow\n"
+        "press 733\n"
         "wait 1\n"
         "expect-visible 2200\n"
         "screenshot " +
@@ -127,8 +127,8 @@ TEST_F(ScreenshotTest, TitleDressingRoomPurchaseAndOptions) {
 
     // The guest sign-in control on the title picture, gone in the dressing room.
     EXPECT_NE(At(title, 0, -330), At(room, 0, -330));
-    // The currency panel's jewel count shows in the dressing room, not on the title.
-    EXPECT_NE(At(room, 104, 426), At(title, 104, 426));
+    // The currency panel (its jewel mark) shows in the dressing room, not on the title.
+    EXPECT_NE(At(room, -44, 436), At(title, -44, 436));
     // The confirmation's Yes and No buttons are drawn over the room.
     EXPECT_NE(At(purchase, -120, -162), At(room, -120, -162));
     EXPECT_NE(At(purchase, 120, -162), At(room, 120, -162));

@@ -44,11 +44,27 @@ def _glyph(name, cx, cy, s, col):
         return [S.path(S.smooth([(cx - s * 0.5, cy + s * 0.5), (cx - s * 0.5, cy - s * 0.2), (cx, cy - s * 0.55),
                                  (cx + s * 0.5, cy - s * 0.2), (cx + s * 0.5, cy + s * 0.5), (cx + s * 0.25, cy),
                                  (cx - s * 0.25, cy)]), fill=col)]
-    if name in ("top", "tee", "blouse", "knit"):
+    if name in ("top", "tee"):
         return [S.path(S.poly([(cx - s * 0.2, cy - s * 0.45), (cx - s * 0.55, cy - s * 0.2), (cx - s * 0.4, cy + s * 0.02),
                                (cx - s * 0.28, cy - s * 0.06), (cx - s * 0.28, cy + s * 0.5), (cx + s * 0.28, cy + s * 0.5),
                                (cx + s * 0.28, cy - s * 0.06), (cx + s * 0.4, cy + s * 0.02), (cx + s * 0.55, cy - s * 0.2),
                                (cx + s * 0.2, cy - s * 0.45), (cx, cy - s * 0.32)]), fill=col)]
+    if name == "blouse":
+        # puffed sleeves and a round white collar
+        return [S.circle(cx - s * 0.36, cy - s * 0.2, s * 0.2, fill=col), S.circle(cx + s * 0.36, cy - s * 0.2, s * 0.2, fill=col),
+                S.path(S.poly([(cx - s * 0.22, cy - s * 0.42), (cx + s * 0.22, cy - s * 0.42), (cx + s * 0.3, cy + s * 0.5),
+                               (cx - s * 0.3, cy + s * 0.5)]), fill=col),
+                S.circle(cx - s * 0.1, cy - s * 0.36, s * 0.12, fill="#ffffff"),
+                S.circle(cx + s * 0.1, cy - s * 0.36, s * 0.12, fill="#ffffff")]
+    if name == "knit":
+        # long sleeves and a ribbed hem
+        return [S.path(S.poly([(cx - s * 0.22, cy - s * 0.45), (cx - s * 0.46, cy - s * 0.34), (cx - s * 0.58, cy + s * 0.44),
+                               (cx - s * 0.42, cy + s * 0.46), (cx - s * 0.3, cy - s * 0.02), (cx - s * 0.3, cy + s * 0.5),
+                               (cx + s * 0.3, cy + s * 0.5), (cx + s * 0.3, cy - s * 0.02), (cx + s * 0.42, cy + s * 0.46),
+                               (cx + s * 0.58, cy + s * 0.44), (cx + s * 0.46, cy - s * 0.34), (cx + s * 0.22, cy - s * 0.45),
+                               (cx, cy - s * 0.36)]), fill=col)] + [
+                S.rect(cx + s * (x - 0.03), cy + s * 0.3, s * 0.06, s * 0.18, s * 0.03, fill="#ffffff")
+                for x in (-0.18, -0.06, 0.06, 0.18)]
     if name in ("bottom", "skirt"):
         return [S.path(S.poly([(cx - s * 0.28, cy - s * 0.4), (cx + s * 0.28, cy - s * 0.4), (cx + s * 0.5, cy + s * 0.42),
                                (cx - s * 0.5, cy + s * 0.42)]), fill=col)]
@@ -206,6 +222,8 @@ def write_all(d, items):
     _w(d, "msgbox_frame", [S.rect(6, 12, 468, 300, 36, fill="#e9b3c6"),
                            S.rect(6, 6, 468, 300, 36, fill="#ffffff", stroke=PINK, width=6),
                            S.path(S.heart_cmds(240, 30, 12), fill=PINK)], 480, 320, "message box frame")
+    _w(d, "caption_plate", [S.rect(1, 1, 118, 26, 13, fill="#ffffff", stroke=PINK_L, width=2, opacity=0.92)], 120, 28,
+       "backing plate of a caption over a picture (stretched to the caption)")
     _w(d, "talkbox", [S.path(S.smooth([(20.0, 20.0), (340.0, 20.0), (340.0, 120.0), (90.0, 120.0), (60.0, 150.0),
                                        (64.0, 120.0), (20.0, 120.0)], tension=0.3), fill="#ffffff", stroke=PINK,
                               width=4)], 360, 160, "companion's speech bubble")

@@ -41,6 +41,32 @@ void HeadlessInput::Type(std::string text) {
     m_Pending.push_back(MakeEvent(EventKind::Text, 0, {}, Key::Count, std::move(text)));
 }
 
+bool HeadlessInput::InjectTouch(int id, TouchPhase phase, Vec2 position) {
+    switch (phase) {
+        case TouchPhase::Began:
+            TouchDown(id, position);
+            break;
+        case TouchPhase::Moved:
+        case TouchPhase::Stationary:
+            TouchMove(id, position);
+            break;
+        case TouchPhase::Ended:
+            TouchMove(id, position);
+            TouchUp(id);
+            break;
+    }
+    return true;
+}
+
+bool HeadlessInput::InjectKey(Key key, bool down) {
+    if (down) {
+        PressKey(key);
+    } else {
+        ReleaseKey(key);
+    }
+    return true;
+}
+
 void HeadlessInput::BeginFrame() {
     std::size_t used = 0;
     for (; used < m_Pending.size(); ++used) {

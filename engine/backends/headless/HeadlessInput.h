@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class UiInput;
+
 class HeadlessInput final : public Input {
   public:
     explicit HeadlessInput(Vec2 screenSize = {640.0f, 960.0f}, bool handheld = false)
@@ -27,6 +29,9 @@ class HeadlessInput final : public Input {
     void Type(std::string text);
     void SetScreenSize(Vec2 size) { m_ScreenSize = size; }
     void SetHandheld(bool handheld) { m_Handheld = handheld; }
+    // The widget dispatcher these touches go to (HeadlessUiBridge); null for none.
+    UiInput* Dispatcher() const { return m_Dispatcher; }
+    void SetDispatcher(UiInput* dispatcher) { m_Dispatcher = dispatcher; }
 
     void BeginFrame() override;
     void EndFrame() override;
@@ -36,6 +41,8 @@ class HeadlessInput final : public Input {
     std::string TypedText() const override { return m_Typed; }
     Vec2 ScreenSize() const override { return m_ScreenSize; }
     bool IsHandheld() const override { return m_Handheld; }
+    bool InjectTouch(int id, TouchPhase phase, Vec2 position) override;
+    bool InjectKey(Key key, bool down) override;
 
   private:
     enum class EventKind { Down, Move, Up, KeyPress, KeyRelease, Text, FrameBreak };
@@ -57,6 +64,7 @@ class HeadlessInput final : public Input {
     std::string m_Typed;
     Vec2 m_ScreenSize;
     bool m_Handheld;
+    UiInput* m_Dispatcher = nullptr;
 };
 
 }  // namespace engine

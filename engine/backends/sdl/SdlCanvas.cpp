@@ -20,10 +20,60 @@ Uint8 Channel(float value) {
 
 }  // namespace
 
-SdlCanvas::SdlCanvas(SDL_Renderer* renderer, SdlTextureCache& textures, SdlText& text, Viewport view)
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, SdlTextureCache& textures, SdlText& text, Viewport view,
+                     PixelBox limit)
     : m_Renderer(renderer), m_Textures(textures), m_Text(text), m_View(view) {
-    m_Clips.push_back({view.x, view.y, view.width, view.height});
+    PixelBox first{view.x, view.y, view.width, view.height};
+    if (!limit.Empty()) first = Overlap(first, limit);
+    m_Clips.push_back({first.x, first.y, first.w, first.h});
     ApplyClip();
+}
+
+PixelBox SdlCanvas::TargetBox(const Rect& rect) const {
+    PixelRect p = ToPixels(rect);
+    if (p.w < 0) {
+        p.x += p.w;
+        p.w = -p.w;
+    }
+    if (p.h < 0) {
+        p.y += p.h;
+        p.h = -p.h;
+    }
+    const int left = static_cast<int>(std::lround(p.x));
+    const int top = static_cast<int>(std::lround(p.y));
+    return {left, top, static_cast<int>(std::lround(p.x + p.w)) - left,
+            static_cast<int>(std::lround(p.y + p.h)) - top};
+}
+
+PixelBox SdlCanvas::TextBox(const Rect& rect, TextAlign align, int width, int height) const {
+    const PixelRect box = ToPixels(rect);
+    float x = box.x + (box.w - width) * 0.5f;
+    if (align == TextAlign::Left) x = box.x;
+    if (align == TextAlign::Right) x = box.x + box.w - width;
+    const float y = box.y + (box.h - height) * 0.5f;
+    // Whole pixels keep glyphs sharp.
+    return {static_cast<int>(std::round(x)), static_cast<int>(std::round(y)), width, height};
+}
+
+const TextTexture& SdlCanvas::TextFor(const DrawCommand& command) {
+    const float scale = m_View.scale * (command.scale > 0.0f ? command.scale : 1.0f);
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(command.fontSize * scale)));
+    const int wrap =
+        command.wrapWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(command.wrapWidth * scale))) : 0;
+    return m_Text.Get(command.runs, pixelSize, wrap, command.align);
+}
+
+PixelBox SdlCanvas::Bounds(const DrawCommand& command) {
+    PixelBox box;
+    if (command.kind == DrawKind::Quad) {
+        box = TargetBox(command.rect);
+    } else if (command.kind == DrawKind::Text && !command.runs.empty()) {
+        const TextTexture& text = TextFor(command);
+        if (text.texture) box = TextBox(command.rect, command.align, text.width, text.height);
+    }
+    if (box.Empty()) return {};
+    // A pixel of margin for linear filtering at the edges.
+    return {box.x - 1, box.y - 1, box.w + 2, box.h + 2};
 }
 
 SdlCanvas::PixelRect SdlCanvas::ToPixels(const Rect& rect) const {
@@ -53,8 +103,15 @@ void SdlCanvas::PopClip() {
     ApplyClip();
 }
 
-void SdlCanvas::Execute(const std::vector<DrawCommand>& commands) {
-    for (const DrawCommand& command : commands) Run(command);
+void SdlCanvas::Execute(const std::vector<DrawCommand>& commands, const std::vector<PixelBox>* bounds) {
+    const auto& first = m_Clips.front();
+    const PixelBox limit{first[0], first[1], first[2], first[3]};
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& command = commands[i];
+        const bool marker = command.kind == DrawKind::ClipPush || command.kind == DrawKind::ClipPop;
+        if (!marker && bounds != nullptr && i < bounds->size() && !Meet((*bounds)[i], limit)) continue;
+        Run(command);
+    }
     while (m_Clips.size() > 1) PopClip();
 }
 
@@ -67,9 +124,7 @@ void SdlCanvas::Run(const DrawCommand& command) {
             PopClip();
             return;
         case DrawKind::Text: {
-            const float scale = command.node ? WorldScale(*command.node).y : 1.0f;
-            DrawText(command.rect, command.runs, command.fontSize, command.align, command.color.a,
-                     command.wrapWidth, scale);
+            DrawTextCommand(command);
             return;
         }
         case DrawKind::Quad: {
@@ -92,23 +147,15 @@ void SdlCanvas::DrawTexture(const CachedTexture& texture, const SliceBorder* bor
                             Color color, float fill) {
     fill = std::clamp(fill, 0.0f, 1.0f);
     if (fill <= 0.0f || !texture.texture) return;
-    PixelRect p = ToPixels(rect);
     int flip = SDL_FLIP_NONE;
-    if (p.w < 0) {
-        p.x += p.w;
-        p.w = -p.w;
-        flip |= SDL_FLIP_HORIZONTAL;
-    }
-    if (p.h < 0) {
-        p.y += p.h;
-        p.h = -p.h;
-        flip |= SDL_FLIP_VERTICAL;
-    }
+    if (rect.size.x < 0) flip |= SDL_FLIP_HORIZONTAL;
+    if (rect.size.y < 0) flip |= SDL_FLIP_VERTICAL;
     // Whole pixels: the copy made at this size is drawn 1:1.
-    const int left = static_cast<int>(std::lround(p.x));
-    const int top = static_cast<int>(std::lround(p.y));
-    const int width = static_cast<int>(std::lround(p.x + p.w)) - left;
-    const int height = static_cast<int>(std::lround(p.y + p.h)) - top;
+    const PixelBox box = TargetBox(rect);
+    const int left = box.x;
+    const int top = box.y;
+    const int width = box.w;
+    const int height = box.h;
     if (width <= 0 || height <= 0) return;
     const std::uint32_t tint = static_cast<std::uint32_t>(Channel(color.r)) << 16 |
                                static_cast<std::uint32_t>(Channel(color.g)) << 8 | Channel(color.b);
@@ -164,21 +211,27 @@ void SdlCanvas::FillRect(const Rect& rect, Color color) {
 void SdlCanvas::DrawText(const Rect& rect, const std::vector<TextRun>& runs, int fontSize, TextAlign align,
                          float alpha, float wrapWidth, float nodeScale) {
     if (runs.empty() || alpha <= 0.0f) return;
-    const float scale = m_View.scale * (nodeScale > 0.0f ? nodeScale : 1.0f);
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
-    const int wrap = wrapWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(wrapWidth * scale))) : 0;
-    const TextTexture& text = m_Text.Get(runs, pixelSize, wrap, align);
+    DrawCommand command;
+    command.kind = DrawKind::Text;
+    command.rect = rect;
+    command.runs = runs;
+    command.fontSize = fontSize;
+    command.align = align;
+    command.wrapWidth = wrapWidth;
+    command.scale = nodeScale;
+    command.color.a = alpha;
+    DrawTextCommand(command);
+}
+
+void SdlCanvas::DrawTextCommand(const DrawCommand& command) {
+    if (command.runs.empty() || command.color.a <= 0.0f) return;
+    const TextTexture& text = TextFor(command);
     ++m_TextsDrawn;
     if (!text.texture) return;
-    const PixelRect box = ToPixels(rect);
-    float x = box.x + (box.w - text.width) * 0.5f;
-    if (align == TextAlign::Left) x = box.x;
-    if (align == TextAlign::Right) x = box.x + box.w - text.width;
-    const float y = box.y + (box.h - text.height) * 0.5f;
-    // Whole pixels keep glyphs sharp.
-    const SDL_FRect target{std::round(x), std::round(y), static_cast<float>(text.width),
-                           static_cast<float>(text.height)};
-    SDL_SetTextureAlphaMod(text.texture, Channel(alpha));
+    const PixelBox box = TextBox(command.rect, command.align, text.width, text.height);
+    const SDL_FRect target{static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.w),
+                           static_cast<float>(box.h)};
+    SDL_SetTextureAlphaMod(text.texture, Channel(command.color.a));
     SDL_RenderCopyF(m_Renderer, text.texture, nullptr, &target);
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/backends/sdl/Letterbox.h"
 #include "engine/core/Types.h"
+#include "engine/render/DirtyRegion.h"
 #include "engine/render/DrawList.h"
 
 struct SDL_Renderer;
@@ -19,13 +20,19 @@ class SdlText;
 class SdlTextureCache;
 struct CachedTexture;
 struct SliceBorder;
+struct TextTexture;
 
 class SdlCanvas {
   public:
-    SdlCanvas(SDL_Renderer* renderer, SdlTextureCache& textures, SdlText& text, Viewport view);
+    // `limit` (when not empty) keeps every drawing inside it, on top of the viewport.
+    SdlCanvas(SDL_Renderer* renderer, SdlTextureCache& textures, SdlText& text, Viewport view,
+              PixelBox limit = {});
 
-    void Execute(const std::vector<DrawCommand>& commands);
+    // `bounds` (when given, one per command): commands outside the limit are skipped.
+    void Execute(const std::vector<DrawCommand>& commands, const std::vector<PixelBox>* bounds = nullptr);
     void Run(const DrawCommand& command);
+    // The window pixels a command may touch (empty for clip markers and what draws nothing).
+    PixelBox Bounds(const DrawCommand& command);
 
     void FillRect(const Rect& rect, Color color);
     // Text in `rect` (vertically centred, horizontally by `align`).
@@ -42,6 +49,12 @@ class SdlCanvas {
         float x, y, w, h;
     };
     PixelRect ToPixels(const Rect& rect) const;
+    // The whole-pixel box a picture of `rect` is drawn in, flips undone.
+    PixelBox TargetBox(const Rect& rect) const;
+    // Where a text texture of width x height lands in `rect`.
+    PixelBox TextBox(const Rect& rect, TextAlign align, int width, int height) const;
+    const TextTexture& TextFor(const DrawCommand& command);
+    void DrawTextCommand(const DrawCommand& command);
     void PushClip(const Rect& rect);
     void PopClip();
     void ApplyClip();

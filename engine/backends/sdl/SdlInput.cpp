@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 #include "engine/platform/AppControl.h"
 
 namespace engine {
@@ -54,6 +56,15 @@ bool MapKey(SDL_Scancode code, Key& key) {
     }
 }
 
+SDL_Scancode ScancodeOf(Key key) {
+    for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+        Key mapped;
+        if (MapKey(static_cast<SDL_Scancode>(code), mapped) && mapped == key)
+            return static_cast<SDL_Scancode>(code);
+    }
+    return SDL_SCANCODE_UNKNOWN;
+}
+
 }  // namespace
 
 SdlInput::SdlInput(SDL_Renderer* renderer, AppControl* quit) : m_Renderer(renderer), m_Quit(quit) {}
@@ -82,6 +93,40 @@ Vec2 SdlInput::ToDesign(Vec2 viewportPixels) const {
 
 void SdlInput::Inject(const SDL_Event& event) {
     m_Injected.push_back(event);
+}
+
+bool SdlInput::InjectTouch(int id, TouchPhase phase, Vec2 position) {
+    if (id != 0) return false;
+    int width = 0;
+    int height = 0;
+    if (m_Renderer) SDL_GetRendererOutputSize(m_Renderer, &width, &height);
+    const Viewport view = FitDesign(width, height, true);
+    const int x = static_cast<int>(std::lround(position.x)) + view.x;
+    const int y = static_cast<int>(std::lround(position.y)) + view.y;
+    SDL_Event event{};
+    if (phase == TouchPhase::Began || phase == TouchPhase::Ended) {
+        event.type = phase == TouchPhase::Began ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+    } else {
+        event.type = SDL_MOUSEMOTION;
+        event.motion.state = SDL_BUTTON_LMASK;
+        event.motion.x = x;
+        event.motion.y = y;
+    }
+    Inject(event);
+    return true;
+}
+
+bool SdlInput::InjectKey(Key key, bool down) {
+    const SDL_Scancode code = ScancodeOf(key);
+    if (code == SDL_SCANCODE_UNKNOWN) return false;
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.keysym.scancode = code;
+    Inject(event);
+    return true;
 }
 
 void SdlInput::Handle(const SDL_Event& event) {

@@ -47,6 +47,9 @@ class SdlInput final : public Input {
     std::string TypedText() const override { return m_Typed; }
     Vec2 ScreenSize() const override;
     bool IsHandheld() const override { return false; }
+    // As SDL mouse and key events (the mouse is touch 0 only).
+    bool InjectTouch(int id, TouchPhase phase, Vec2 position) override;
+    bool InjectKey(Key key, bool down) override;
 
     // The text being composed by an input method, not yet typed.
     const std::string& Composition() const { return m_Composition; }

@@ -84,6 +84,18 @@ int SdlText::Measure(const std::string& text, int pixelSize) {
     return width;
 }
 
+SdlText::Extent SdlText::MeasureBlock(const std::vector<TextRun>& runs, int pixelSize, int wrapPixels) {
+    TTF_Font* font = Font(pixelSize);
+    Extent extent;
+    if (!font) return extent;
+    const auto lines = LayoutText(
+        runs, wrapPixels, [&](std::string_view text) { return Measure(std::string(text), pixelSize); });
+    for (const TextLine& line : lines) extent.width = std::max(extent.width, line.width);
+    extent.lines = static_cast<int>(lines.size());
+    extent.height = std::max(1, TTF_FontLineSkip(font)) * extent.lines;
+    return extent;
+}
+
 const TextTexture& SdlText::Get(const std::vector<TextRun>& runs, int pixelSize, int wrapPixels,
                                 TextAlign align) {
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);

@@ -50,6 +50,14 @@ class SdlText {
     std::size_t CachedCount() const { return m_Cache.size(); }
     // Width in pixels of `text` at `pixelSize`.
     int Measure(const std::string& text, int pixelSize);
+    // Width and height in pixels of the block `Get` draws for the same runs,
+    // without drawing it (no renderer needed).
+    struct Extent {
+        int width = 0;
+        int height = 0;
+        int lines = 0;
+    };
+    Extent MeasureBlock(const std::vector<TextRun>& runs, int pixelSize, int wrapPixels);
 
   private:
     struct Entry {

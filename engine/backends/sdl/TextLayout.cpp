@@ -13,10 +13,16 @@ struct Piece {
     bool newline = false;
 };
 
-// Hangul, CJK and full-width forms: a line may break before and after each.
+// Hangul letters and syllables (compatibility jamo included): Korean breaks
+// between words, at spaces, like Latin text.
+bool IsHangul(char32_t c) {
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xAC00 && c <= 0xD7AF);
+}
+
+// CJK ideographs, kana and full-width forms: a line may break before and after each.
 bool IsWide(char32_t c) {
-    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
-           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+    return !IsHangul(c) &&
+           ((c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF));
 }
 
 std::vector<Piece> Split(const std::vector<TextRun>& runs) {

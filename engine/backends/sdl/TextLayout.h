@@ -1,7 +1,8 @@
 #pragma once
 // Line breaking of coloured text runs: lines break at '\n', and when a
-// width is given, before a word that would not fit; Hangul and other wide
-// characters may break anywhere, and a word wider than a line is cut.
+// width is given, before a word that would not fit; Korean words break at
+// spaces like Latin ones, ideographs and other wide characters may break
+// anywhere, and a word wider than a line is cut.
 // Measuring is left to the caller, so the rules are testable without a font.
 
 #include <functional>

@@ -8,7 +8,7 @@
 namespace server {
 namespace {
 
-constexpr std::array<const char*, 3> kMigrations = {
+constexpr std::array<const char*, 4> kMigrations = {
     // 1: accounts, ownership, jobs, costumes, contest entries, mail, tampering reports.
     R"SQL(
 CREATE TABLE accounts (
@@ -104,6 +104,19 @@ CREATE TABLE contest_round_entries (
 ) WITHOUT ROWID;
 CREATE INDEX contest_entries_by_likes ON contest_entries (like_count DESC, id);
 )SQL",
+    // 4: costume ids are never handed out twice, so a replayed delete cannot hit a newer costume.
+    R"SQL(
+CREATE TABLE costumes_v4 (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    user_id INTEGER NOT NULL REFERENCES accounts(id),
+    costume TEXT NOT NULL,
+    created_at INTEGER NOT NULL
+);
+INSERT INTO costumes_v4 (id, user_id, costume, created_at) SELECT id, user_id, costume, created_at FROM costumes;
+DROP TABLE costumes;
+ALTER TABLE costumes_v4 RENAME TO costumes;
+CREATE INDEX costumes_by_user ON costumes (user_id, id);
+)SQL",
 };
 
 }  // namespace
@@ -112,7 +125,9 @@ int SqliteSchemaVersion() {
     return static_cast<int>(kMigrations.size());
 }
 
-bool MigrateSqlite(SqliteDatabase& database, std::string* error) {
+bool MigrateSqlite(SqliteDatabase& database, std::string* error, int targetVersion) {
+    const long long target =
+        targetVersion < 0 || targetVersion > SqliteSchemaVersion() ? SqliteSchemaVersion() : targetVersion;
     auto fail = [&](const std::string& text) {
         if (error != nullptr) *error = text;
         return false;
@@ -136,14 +151,14 @@ bool MigrateSqlite(SqliteDatabase& database, std::string* error) {
         return fail("the database has schema version " + std::to_string(version) +
                     ", newer than this server's " + std::to_string(SqliteSchemaVersion()));
     }
-    for (long long next = version; next < SqliteSchemaVersion(); ++next) {
+    for (long long next = version; next < target; ++next) {
         if (!database.Exec(kMigrations[static_cast<std::size_t>(next)])) {
             return fail("migration " + std::to_string(next + 1) + " failed: " + database.LastError());
         }
     }
-    if (version < SqliteSchemaVersion()) {
+    if (version < target) {
         auto update = database.Prepare("UPDATE schema_version SET version = ?");
-        if (!update.Bind(1, static_cast<long long>(SqliteSchemaVersion())).Run()) {
+        if (!update.Bind(1, target).Run()) {
             return fail("cannot write schema_version: " + database.LastError());
         }
     }

@@ -9,8 +9,9 @@ namespace server {
 class SqliteDatabase;
 
 // Brings the schema up to date in one transaction; false (with *error) on failure
-// or when the file comes from a newer server.
-bool MigrateSqlite(SqliteDatabase& database, std::string* error);
+// or when the file comes from a newer server. A smaller targetVersion stops early
+// (a test builds the file an older server left).
+bool MigrateSqlite(SqliteDatabase& database, std::string* error, int targetVersion = -1);
 
 int SqliteSchemaVersion();
 

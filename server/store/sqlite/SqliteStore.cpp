@@ -87,6 +87,10 @@ LoginOutcome SqliteStore::LoginAccount(const LoginInput& input) {
 
     StoreStatus found = ReadAccountByGoogleId(input.googleId, &outcome.account);
     if (found == StoreStatus::Failed) return outcome;
+    if (found == StoreStatus::NotFound && !input.mayCreate) {
+        outcome.status = StoreStatus::Refused;
+        return outcome;
+    }
     if (found == StoreStatus::NotFound) {
         // A fresh friend code: the write lock is held, so a free code stays free until commit.
         int code = 0;

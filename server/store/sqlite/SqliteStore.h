@@ -32,7 +32,8 @@ class SqliteStore : public Store {
                              long long* entryId) override;
     StoreStatus DealContestRound(long long userId, const ContestRoundInput& input,
                                  std::vector<ContestEntryRecord>* out) override;
-    StoreStatus VoteContest(long long userId, const ContestVoteInput& input, ContestVoteOutcome* outcome) override;
+    StoreStatus VoteContest(long long userId, const ContestVoteInput& input,
+                            ContestVoteOutcome* outcome) override;
     StoreStatus ContestRanking(int limit, std::vector<ContestEntryRecord>* out) override;
 
     BuyOutcome BuyItem(long long userId, int itemIndex, long long price, long long now,
@@ -41,7 +42,7 @@ class SqliteStore : public Store {
                                long long* jewelsAfter) override;
 
     StoreStatus ListMails(long long userId, std::vector<MailRecord>* out) override;
-    StoreStatus CollectMails(long long userId, const std::vector<long long>& ids,
+    StoreStatus CollectMails(long long userId, const std::vector<long long>& ids, long long maxJewels,
                              std::vector<long long>* collected, long long* jewelsAfter) override;
     StoreStatus SendMail(long long userId, const MailInput& mail, long long* mailId) override;
 

@@ -41,16 +41,21 @@ StoreStatus SqliteStore::EndJob(long long userId, const JobEndInput& input, JobE
     if (!transaction.Begun()) return StoreStatus::Failed;
     // Clearing the job and paying are one conditional update, so a replayed or
     // concurrent collection finds no running job and is paid nothing.
+    // A pay that would pass the cap leaves the job running, to collect once there is room.
+    const long long pay = std::max(0, input.jewels);
     if (!m_Db->Prepare("UPDATE accounts SET alba_index = -1, alba_end_time = 0, jewels = jewels + ? "
-                       "WHERE id = ? AND alba_index = ? AND alba_end_time <= ?")
-             .BindAll(input.jewels, userId, input.albaIndex, input.now)
+                       "WHERE id = ? AND alba_index = ? AND alba_end_time <= ? AND jewels <= ? - ?")
+             .BindAll(pay, userId, input.albaIndex, input.now, input.maxJewels, pay)
              .Run()) {
         return StoreStatus::Failed;
     }
     if (m_Db->Changes() == 0) {
         AccountRecord account;
         const StoreStatus found = ReadAccount(userId, &account);
-        return found == StoreStatus::Ok ? StoreStatus::Refused : found;
+        if (found != StoreStatus::Ok) return found;
+        const bool collectable = account.albaIndex == input.albaIndex && account.albaEndTime <= input.now;
+        return collectable && account.jewels > input.maxJewels - pay ? StoreStatus::JewelLimit
+                                                                     : StoreStatus::Refused;
     }
     const int step = std::max(0, input.progressStep);
     if (!m_Db->Prepare("INSERT INTO job_counts (user_id, alba_index, count) VALUES (?, ?, min(?, ?)) "

@@ -43,30 +43,46 @@ StoreStatus SqliteStore::ListMails(long long userId, std::vector<MailRecord>* ou
 }
 
 StoreStatus SqliteStore::CollectMails(long long userId, const std::vector<long long>& ids,
-                                      std::vector<long long>* collected, long long* jewelsAfter) {
+                                      long long maxJewels, std::vector<long long>* collected,
+                                      long long* jewelsAfter) {
     collected->clear();
     SqliteTransaction transaction(*m_Db);
     if (!transaction.Begun()) return StoreStatus::Failed;
     AccountRecord account;
     const StoreStatus found = ReadAccount(userId, &account);
     if (found != StoreStatus::Ok) return found;
+    // Both stay within [0, maxJewels], so room never overflows and neither does the sum.
+    long long room = std::max(0LL, maxJewels - std::clamp(account.jewels, 0LL, std::max(0LL, maxJewels)));
     long long paid = 0;
+    bool leftOver = false;
     for (long long id : ids) {
-        // The row's own state decides: a mail already collected yields nothing.
+        // The row's own state decides: a mail already collected yields nothing, and
+        // one that does not fit is claimed later, when the balance has room.
         auto claim = m_Db->Prepare(
             "UPDATE mails SET collected = 1 WHERE id = ? AND user_id = ? AND collected = 0 AND kind <> "
-            "'Mail' "
+            "'Mail' AND max(value, 0) <= ? "
             "RETURNING value");
-        claim.BindAll(id, userId);
+        claim.BindAll(id, userId, room);
         const int code = claim.Step();
         if (code == SQLITE_ROW) {
-            paid += std::max(0LL, claim.Int(0));
+            const long long value = std::clamp(claim.Int(0), 0LL, room);
+            paid += value;
+            room -= value;
             collected->push_back(id);
             if (claim.Step() != SQLITE_DONE) return StoreStatus::Failed;
         } else if (code != SQLITE_DONE) {
             return StoreStatus::Failed;
+        } else if (!leftOver) {
+            auto waiting = m_Db->Prepare(
+                "SELECT 1 FROM mails WHERE id = ? AND user_id = ? AND collected = 0 AND kind <> 'Mail'");
+            const int found = waiting.BindAll(id, userId).Step();
+            if (found == SQLITE_ROW)
+                leftOver = true;
+            else if (found != SQLITE_DONE)
+                return StoreStatus::Failed;
         }
     }
+    if (collected->empty() && leftOver) return StoreStatus::JewelLimit;
     if (paid > 0 &&
         !m_Db->Prepare("UPDATE accounts SET jewels = jewels + ? WHERE id = ?").BindAll(paid, userId).Run()) {
         return StoreStatus::Failed;

@@ -1,4 +1,6 @@
 // Costumes, contest entries, purchases and video rewards.
+#include <algorithm>
+
 #include "server/core/UtcCalendar.h"
 #include "server/store/sqlite/SqliteStore.h"
 #include "server/store/sqlite/SqliteTransaction.h"
@@ -96,20 +98,24 @@ StoreStatus SqliteStore::PayVideoReward(long long userId, const VideoRewardInput
     SqliteTransaction transaction(*m_Db);
     if (!transaction.Begun()) return StoreStatus::Failed;
     const long long day = UtcDayNumber(input.now);
+    const long long pay = std::max(0, input.jewels);
     // Counts restart with each UTC day; the interval guards against a replayed request.
+    // jewels <= max - pay keeps the sum below the cap and within 64 bits.
     if (!m_Db->Prepare("UPDATE accounts SET jewels = jewels + ?, "
                        "video_count = CASE WHEN video_day = ? THEN video_count + 1 ELSE 1 END, "
                        "video_day = ?, video_last = ? "
-                       "WHERE id = ? AND (video_day <> ? OR video_count < ?) AND video_last + ? <= ?")
-             .BindAll(input.jewels, day, day, input.now, userId, day, input.perDay, input.minIntervalSeconds,
-                      input.now)
+                       "WHERE id = ? AND (video_day <> ? OR video_count < ?) AND video_last + ? <= ? "
+                       "AND jewels <= ? - ?")
+             .BindAll(pay, day, day, input.now, userId, day, input.perDay, input.minIntervalSeconds,
+                      input.now, input.maxJewels, pay)
              .Run()) {
         return StoreStatus::Failed;
     }
     if (m_Db->Changes() == 0) {
         AccountRecord account;
         const StoreStatus found = ReadAccount(userId, &account);
-        return found == StoreStatus::Ok ? StoreStatus::Refused : found;
+        if (found != StoreStatus::Ok) return found;
+        return account.jewels > input.maxJewels - pay ? StoreStatus::JewelLimit : StoreStatus::Refused;
     }
     AccountRecord account;
     if (ReadAccount(userId, &account) != StoreStatus::Ok) return StoreStatus::Failed;

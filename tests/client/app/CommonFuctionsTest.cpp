@@ -23,7 +23,7 @@ std::string ShippedBadWords() {
     return text.str();
 }
 
-TEST(CommonFuctionsTest, BadWordsAreCaughtAsCaseSensitiveSubstrings) {
+TEST(CommonFuctionsTest, BadWordsAreCaughtAsSubstringsWhateverTheCaseOfLatinLetters) {
     CommonFuctions::LoadBadmentList(ShippedBadWords());
     EXPECT_EQ(CommonFuctions::m_BadmentList.size(), 391u);
     struct Case {
@@ -31,8 +31,9 @@ TEST(CommonFuctionsTest, BadWordsAreCaughtAsCaseSensitiveSubstrings) {
         bool caught;
     };
     for (const Case& c :
-         {Case{"admin", true}, Case{"ADMIN", false}, Case{"Admin", false}, Case{"superadmin99", true},
-          Case{"시발", true}, Case{"나는시발점", true}, Case{"예쁜소녀", false}, Case{"", false}}) {
+         {Case{"admin", true}, Case{"ADMIN", true}, Case{"Admin", true}, Case{"ＡＤＭＩＮ", true},
+          Case{"superAdmin99", true}, Case{"admi n", false}, Case{"시발", true}, Case{"나는시발점", true},
+          Case{"예쁜소녀", false}, Case{"", false}}) {
         EXPECT_EQ(CommonFuctions::isContainBadMent(c.nickname), c.caught) << c.nickname;
     }
 }

@@ -32,10 +32,8 @@ class MessageBoxTest : public ::testing::Test {
         return node != nullptr && node->ActiveInHierarchy();
     }
     static std::string Text() { return GUI_IDManager::FindInID<engine::Label>(Box::kExpId)->Text(); }
-    static void Press(int id) {
-        engine::Node* node = GUI_IDManager::FindNode(id);
-        ASSERT_NE(node, nullptr);
-        ScriptRunner::Outcome outcome = ScriptRunner::Click(*node);
+    void Press(int id) {
+        ScriptRunner::Outcome outcome = m_Client.Tap(id);
         ASSERT_TRUE(outcome.ok) << outcome.found;
     }
 
@@ -51,15 +49,16 @@ TEST_F(MessageBoxTest, QueuedMessagesShowOneAtATimeInOrder) {
     m_Box->Add_Message(GameMessageType::NorMessage, "third");
     EXPECT_FALSE(Shown(Box::kMainPanelId)) << "queuing shows nothing by itself";
 
+    m_Client.app->RunFrames(1);
     for (const char* expected : {"first", "second", "third"}) {
-        m_Client.app->RunFrames(1);
         ASSERT_TRUE(Shown(Box::kMainPanelId));
         EXPECT_EQ(Text(), expected);
         m_Client.app->RunFrames(3);
         EXPECT_EQ(Text(), expected) << "the next waits until this one is closed";
+        // The tap's release closes this one; the next shows in the same frame.
         Press(Box::kOKBtnId);
-        EXPECT_FALSE(Shown(Box::kMainPanelId));
     }
+    EXPECT_FALSE(Shown(Box::kMainPanelId));
     m_Client.app->RunFrames(1);
     EXPECT_FALSE(Shown(Box::kMainPanelId));
     EXPECT_FALSE(m_Client.appControl->QuitRequested());

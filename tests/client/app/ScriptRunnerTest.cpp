@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "client/app/GUI_IDManager.h"
 #include "client/app/Main.h"
@@ -13,11 +15,13 @@
 #include "client/options/PauseWindow.h"
 #include "engine/ui/Button.h"
 #include "tests/client/app/ClientFixture.h"
+#include "tests/client/dressroom/DressFixture.h"
 
 namespace stylist {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::SizeIs;
 
 class ScriptRunnerTest : public ::testing::Test {
   protected:
@@ -53,7 +57,8 @@ TEST_F(ScriptRunnerTest, DrivesTheGameToQuit) {
               0)
         << m_Report;
     EXPECT_EQ(m_Data.Read("OptionState"), "0,1\n");
-    EXPECT_NEAR(m_Client.app->GetTime().time, 2.0 / 30.0 + 0.5, 1e-6);
+    // Each press is a frame down and a frame up.
+    EXPECT_NEAR(m_Client.app->GetTime().time, (2.0 + 2 * 2.0) / 30.0 + 0.5, 1e-6);
 }
 
 TEST_F(ScriptRunnerTest, AFailingLineIsNamedWithWhatWasFound) {
@@ -80,6 +85,11 @@ TEST_F(ScriptRunnerTest, AFailingLineIsNamedWithWhatWasFound) {
         {"frames 1\n", "without 'quit'"},
         {"wait-state PLAYING 0.1\n", "still TITLE"},
         {"wait-visible 400 0.1\n", "still hidden"},
+        {"touch 10\n", "not a screen point X Y"},
+        {"drag 1 2 3 4\n", "not X1 Y1 X2 Y2 SECONDS"},
+        {"key Q 1\n", "'Q' is not a key name"},
+        {"key W\n", "not a number of seconds"},
+        {"sleep -1\n", "not a number of seconds"},
     };
     for (const Case& c : cases) {
         EXPECT_NE(Run(c.script), 0) << c.script;
@@ -104,6 +114,60 @@ TEST_F(ScriptRunnerTest, DisabledButtonsAndChildrenAndPaths) {
     Main::m_PauseWindow->OpenWindow();
     const std::string closePath = GUI_IDManager::FindNode(2201)->PathFrom(*m_Client.scene->UiRoot());
     EXPECT_EQ(Run("press-path " + closePath + "\nexpect-hidden 2200\nquit\n"), 0) << m_Report;
+}
+
+TEST_F(ScriptRunnerTest, TouchesKeysAndSleepReachTheInputAsAPlayersWould) {
+    engine::Input& input = *m_Client.app->GetPlatform().input;
+    std::vector<engine::Touch> touches;
+    int heldW = 0;
+    m_Client.app->AddFrameHook(engine::FramePhase::Input, [&] {
+        for (const engine::Touch& touch : input.Touches()) touches.push_back(touch);
+        if (input.KeyHeld(engine::Key::W)) ++heldW;
+    });
+    // A tap on the close button's screen point closes the options.
+    m_Client.app->RunFrames(1);
+    Main::m_PauseWindow->OpenWindow();
+    const engine::Rect close = GUI_IDManager::FindInID<engine::Button>(2201)->HitRect();
+    const std::string point = std::to_string(static_cast<int>(close.center.x + 320)) + " " +
+                              std::to_string(static_cast<int>(480 - close.center.y));
+    EXPECT_EQ(Run("touch " + point + "\nexpect-hidden 2200\nquit\n"), 0) << m_Report;
+
+    touches.clear();
+    EXPECT_EQ(Run("drag 100 800 200 700 0.1\nkey W 0.5\nquit\n"), 0) << m_Report;
+    ASSERT_THAT(touches, SizeIs(5));  // down, three moves, up
+    EXPECT_EQ(touches.front().phase, engine::TouchPhase::Began);
+    EXPECT_FLOAT_EQ(touches.front().position.x, 100.0f);
+    EXPECT_EQ(touches[2].phase, engine::TouchPhase::Moved);
+    EXPECT_EQ(touches.back().phase, engine::TouchPhase::Ended);
+    EXPECT_FLOAT_EQ(touches.back().position.x, 200.0f);
+    EXPECT_FLOAT_EQ(touches.back().position.y, 700.0f);
+    EXPECT_EQ(heldW, 16) << "the frame it goes down and 0.5 s of frames";
+    EXPECT_FALSE(input.KeyHeld(engine::Key::W));
+
+    // Sleep is wall-clock time at 30 frames a second.
+    const auto start = std::chrono::steady_clock::now();
+    const double before = m_Client.app->GetTime().time;
+    EXPECT_EQ(Run("sleep 0.3\nquit\n"), 0) << m_Report;
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_NEAR(m_Client.app->GetTime().time - before, 0.3, 0.1);
+}
+
+// The purchase question covers the dressing room: a player cannot reach
+// Save behind it, and neither can a script.
+TEST(ScriptTouches, WhatAWindowCoversCannotBePressed) {
+    test::TempFolder data;
+    test::DressClient client(data);
+    client.Frames(1);
+    client.Room().OpenWindow();
+    client.Frames(1);
+    ScriptRunner runner(*client.app, *client.scene);
+    std::string report;
+    EXPECT_EQ(runner.RunText("press 721\nquit\n", "room", &report), 0) << report;
+    client.ClearMessages();
+    EXPECT_NE(runner.RunText("press-child 711 5\nframes 1\nexpect-visible 400\npress 721\n", "room", &report),
+              0);
+    EXPECT_THAT(report, HasSubstr("room:4: 'press 721' failed: 'Main/UI Root (2D)/SelectCharWindow/"));
+    EXPECT_THAT(report, HasSubstr("Save  721' is covered by 'Main/UI Root (2D)/MessageBox"));
 }
 
 TEST_F(ScriptRunnerTest, TheGameEndingItselfEndsTheRunWell) {

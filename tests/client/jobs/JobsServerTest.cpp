@@ -48,7 +48,7 @@ TEST(JobsWithServer, StartThenAnEarlyCollectionIsRefused) {
     })) << server.Log();
     EXPECT_EQ(user.m_TodayAlbaCnt, 1);
     EXPECT_NEAR(static_cast<double>(user.m_AlbaEndTime) - Main::m_ServerTime, 30.0, 3.0);
-    EXPECT_EQ(board.m_AlbaCntLabel->m_Text, "Today 1 / 10");
+    EXPECT_EQ(board.m_AlbaCntLabel->m_Text, "1 / 10 done");
     app.RunFrames(35);
     EXPECT_TRUE(first->m_AlbaStartRoot->ActiveSelf());
     EXPECT_THAT(first->m_StateLabel->m_Text, HasSubstr("00:00:"));

@@ -49,19 +49,19 @@ TEST_F(Jobs, ListsEveryJobWithItsPayLockAndCounter) {
     const auto slots = Slots();
     ASSERT_EQ(slots.size(), client->Tables().m_ALB.size());
     EXPECT_EQ(slots[0]->node().Name(), "0");
-    EXPECT_EQ(slots[0]->m_NeedMinLabel->m_Text, "0.5min");  // job 1: 0.5 minutes, 2 jewels
+    EXPECT_EQ(slots[0]->m_NeedMinLabel->m_Text, "0.5 min");  // job 1: 0.5 minutes, 2 jewels
     EXPECT_EQ(slots[0]->m_RewardRubyLabel->m_Text, "2 (6)");
     EXPECT_EQ(slots[0]->m_AdsReward, 6);
     EXPECT_EQ(slots[0]->m_CntLabel->m_Text, "100 / 100");
     EXPECT_FLOAT_EQ(slots[0]->m_RewardProgressBar->m_Value, 1.0f);
     EXPECT_EQ(slots[0]->m_TitleLabel->m_Text, "Convenience Store");
-    EXPECT_EQ(slots[1]->m_NeedMinLabel->m_Text, "5min");
+    EXPECT_EQ(slots[1]->m_NeedMinLabel->m_Text, "5 min");
     EXPECT_EQ(slots[0]->m_StateLabel->m_Text, "Ready to start");
     EXPECT_FALSE(Shown(slots[2]->m_LockObj));
     EXPECT_TRUE(Shown(slots[3]->m_LockObj));
     EXPECT_EQ(slots[3]->m_NeedPointLabel->m_Text,
               "Needs " + std::to_string(Job(3).m_OpenPoint) + " style points");
-    EXPECT_EQ(Board().m_AlbaCntLabel->m_Text, "Today 0 / 10");
+    EXPECT_EQ(Board().m_AlbaCntLabel->m_Text, "0 / 10 done");
     // A second listing reuses the pool.
     const std::size_t pooled = Board().m_SlotList.size();
     Board().UpdateWindow();
@@ -72,7 +72,7 @@ TEST_F(Jobs, StartChecksTheDailyLimitAndARunningJobBeforeSending) {
     Board().OpenWindow();
     client->User().m_TodayAlbaCnt = 10;
     Board().UpdateWindow();
-    EXPECT_EQ(Board().m_AlbaCntLabel->m_Text, "Today 10 / 10");
+    EXPECT_EQ(Board().m_AlbaCntLabel->m_Text, "10 / 10 done");
     const std::size_t before = client->http->AllPosted().size();
     Slots()[1]->ClickStartAlba();
     client->Frames(3);
@@ -89,7 +89,7 @@ TEST_F(Jobs, StartChecksTheDailyLimitAndARunningJobBeforeSending) {
     client->Reply(DressClient::AnswerLine("startalba", "1", "x`2`1700000300`10`&"));
     EXPECT_EQ(client->User().m_AlbaIndex, 2);
     EXPECT_EQ(client->User().m_AlbaEndTime, 1700000300);
-    EXPECT_EQ(Board().m_AlbaCntLabel->m_Text, "Today 10 / 10");
+    EXPECT_EQ(Board().m_AlbaCntLabel->m_Text, "10 / 10 done");
 
     // A job runs: another start press sends nothing, and only its own slot keeps controls.
     client->User().m_TodayAlbaCnt = 0;
@@ -203,7 +203,7 @@ TEST_F(Jobs, PopUpShowsTheRunningJob) {
     popUp->OpenWindow();
     ASSERT_TRUE(popUp->m_isVisible);
     EXPECT_FLOAT_EQ(popUp->m_BoyLovePointSlider->m_Value, 0.25f);
-    EXPECT_EQ(popUp->m_AlbaTimeLabel->m_Text, "0.5min/");
+    EXPECT_EQ(popUp->m_AlbaTimeLabel->m_Text, "0.5 min");
     EXPECT_EQ(popUp->m_RewardJewelLabel2->m_Text, "2");
     EXPECT_EQ(popUp->m_BoyNameLabel->m_Text, "Minjun");
     EXPECT_EQ(popUp->m_AlbaLeftTimeLabel->m_Text, "00:00:01");

@@ -33,8 +33,8 @@ class PauseWindowTest : public ::testing::Test {
         Main::m_SFXManager->m_AudioSource = {"DM-CGS-01", "Casual Theme #5", "Button"};
     }
     static bool ToggleOn(int id) { return GUI_IDManager::FindInID<engine::Toggle>(id)->Value(); }
-    static void Press(int id) {
-        ScriptRunner::Outcome outcome = ScriptRunner::Click(*GUI_IDManager::FindNode(id));
+    void Press(int id) {
+        ScriptRunner::Outcome outcome = m_Client->Tap(id);
         ASSERT_TRUE(outcome.ok) << outcome.found;
     }
     std::string SavedFile() const { return m_Data.Read("OptionState"); }

@@ -26,7 +26,7 @@ class FriendCodeWindowTest : public ::testing::Test {
     // Presses a button of the window by its node path below the panel.
     bool Press(const std::string& path) {
         engine::Node* node = Panel().Find(path);
-        return node != nullptr && ScriptRunner::Click(*node).ok;
+        return node != nullptr && m_Client.Tap(*node).ok;
     }
     void Send(const std::string& code) {
         Window().OpenWindow();
@@ -70,7 +70,10 @@ TEST_F(FriendCodeWindowTest, SendsTheCodeAsTypedAndNothingWhenEmpty) {
 
 TEST_F(FriendCodeWindowTest, EachPressSendsItsOwnRequestInTurn) {
     Send("42");
-    ASSERT_TRUE(Press("Send"));
+    // No finger reaches Send behind the loading panel while the first is in
+    // flight; a second send made meanwhile still waits for the link.
+    EXPECT_FALSE(Press("Send"));
+    Window().ClickSendMessage();
     m_Client.Frames(5);
     EXPECT_EQ(m_Client.Posted(), 1u) << "the second waits for the busy link";
     m_Client.Reply("recomfriend", "6");

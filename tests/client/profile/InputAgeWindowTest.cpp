@@ -26,7 +26,7 @@ class InputAgeWindowTest : public ::testing::Test {
     engine::Node& Panel() { return *Window().m_MainPanel; }
     bool Press(const std::string& path) {
         engine::Node* node = Panel().Find(path);
-        return node != nullptr && ScriptRunner::Click(*node).ok;
+        return node != nullptr && m_Client.Tap(*node).ok;
     }
     // Opens the window and lets the choosers start.
     void Open() {
@@ -154,7 +154,7 @@ TEST_F(InputAgeWindowTest, TheOptionsWindowsBirthDateButtonOpensIt) {
     m_Client.Frames(1);
     engine::Node* button = Main::m_PauseWindow->m_MainPanel->Find("BirthDate");
     ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(ScriptRunner::Click(*button).ok);
+    ASSERT_TRUE(m_Client.Tap(*button).ok);
     EXPECT_TRUE(Window().m_isVisible);
     EXPECT_TRUE(Panel().ActiveInHierarchy());
 }

@@ -28,7 +28,7 @@ class NameChangeWindowTest : public ::testing::Test {
     engine::TextInput& Input() {
         return *GUI_IDManager::FindInID<engine::TextInput>(NameChangeWindow::kNameInputId);
     }
-    static bool Press(int id) { return ScriptRunner::Click(*GUI_IDManager::FindNode(id)).ok; }
+    bool Press(int id) { return m_Client.Tap(id).ok; }
     bool PanelShown() { return GUI_IDManager::FindNode(NameChangeWindow::kMainPanelId)->ActiveInHierarchy(); }
     // Opens the window, types `name` over the offered one and confirms.
     void Confirm(const std::string& name) {
@@ -51,11 +51,27 @@ TEST_F(NameChangeWindowTest, OpeningOffersTheCurrentNickname) {
     EXPECT_FALSE(PanelShown());
 }
 
-TEST_F(NameChangeWindowTest, SendsTheNameExactlyAsTypedSpacesIncluded) {
-    Confirm("   ");
+TEST_F(NameChangeWindowTest, SendsTheNameExactlyAsTypedInnerSpacesIncluded) {
+    Confirm("St  ar");
     ASSERT_EQ(m_Client.Posted(), 1u);
     EXPECT_THAT(m_Client.LastJson(),
-                HasSubstr(R"("select":"changenickname","UserID":"user-1","NickName":"   ")"));
+                HasSubstr(R"("select":"changenickname","UserID":"user-1","NickName":"St  ar")"));
+}
+
+TEST_F(NameChangeWindowTest, BlankEndsOrInvisibleCharactersSendNothing) {
+    // One player posing as another: blanks, a right-to-left override, a zero-width space, a BOM.
+    for (const char* name : {"   ", " Star", "Star ", "Star\xE2\x80\xAE",
+                             "St\xE2\x80\x8B"
+                             "ar",
+                             "\xEF\xBB\xBFStar"}) {
+        m_Client.ClearMessages();
+        Confirm(name);
+        m_Client.Frames(2);
+        EXPECT_EQ(m_Client.Posted(), 0u) << name;
+        EXPECT_EQ(m_Client.Messages(),
+                  (std::vector<ShownMessage>{{GameMessageType::NorMessage, test::ProfileClient::Text(151)}}))
+            << name;
+    }
 }
 
 TEST_F(NameChangeWindowTest, AConfirmWhileOneIsOnItsWayIsIgnored) {
@@ -89,7 +105,7 @@ TEST_F(NameChangeWindowTest, EmptyInputOrAListedWordSendsNothing) {
 }
 
 TEST_F(NameChangeWindowTest, AcceptedNameIsTheServersAndReachesTheCurrencyPanel) {
-    Confirm("Star ");
+    Confirm("STAR");
     m_Client.Frames(1);
     // The server's stored form wins over what was typed.
     m_Client.Reply("changenickname", "1", "77`Star&");
@@ -151,6 +167,10 @@ TEST_F(NameChangeWindowTest, TheLayoutButtonsReachTheWindow) {
     ASSERT_TRUE(Press(NameChangeWindow::kOkBtnId));
     m_Client.Frames(1);
     EXPECT_EQ(m_Client.Posted(), 1u);
+    // The loading panel takes every touch until the answer comes.
+    EXPECT_FALSE(Press(NameChangeWindow::kCloseBtnId));
+    m_Client.Drain();
+    m_Client.ClearMessages();
     ASSERT_TRUE(Press(NameChangeWindow::kCloseBtnId));
     EXPECT_FALSE(Window().m_isVisible);
 }

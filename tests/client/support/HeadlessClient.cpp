@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "client/app/ClientSettings.h"
+#include "client/app/GUI_IDManager.h"
 #include "client/net/GoldPanel.h"
 #include "engine/backends/curl/CurlHttp.h"
 #include "engine/backends/headless/HeadlessPlatform.h"
@@ -72,6 +73,17 @@ HeadlessClient::HeadlessClient(HeadlessClientOptions options) {
 HeadlessClient::~HeadlessClient() {
     scene.reset();
     app.reset();
+}
+
+ScriptRunner::Outcome HeadlessClient::Tap(engine::Node& node) {
+    if (scene == nullptr) return ScriptRunner::Outcome::Fail("the client was made without a scene");
+    return ScriptRunner(*app, *scene).Tap(node);
+}
+
+ScriptRunner::Outcome HeadlessClient::Tap(int widgetId) {
+    engine::Node* node = GUI_IDManager::FindNode(widgetId);
+    if (node == nullptr) return ScriptRunner::Outcome::Fail("no widget has id " + std::to_string(widgetId));
+    return Tap(*node);
 }
 
 bool HeadlessClient::TryBuild() {

@@ -18,6 +18,7 @@
 #include "client/app/GameScene.h"
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
+#include "client/app/ScriptRunner.h"
 #include "client/net/UserData.h"
 #include "engine/backends/headless/FolderGallery.h"
 #include "engine/backends/headless/FolderShareSheet.h"
@@ -108,6 +109,11 @@ class HeadlessClient {
     void SignInByHand();
 
     void Frames(int n) { app->RunFrames(n); }
+    // A finger's tap on the node's control, as the script command `press`
+    // gives it (a frame down, a frame up, through the hit test); fails
+    // naming why no finger reaches it.
+    ScriptRunner::Outcome Tap(engine::Node& node);
+    ScriptRunner::Outcome Tap(int widgetId);
     void RunFor(double seconds) { app->RunFor(seconds); }
     template <class Pred>
     bool RunUntil(Pred done, double seconds = 20.0) {

@@ -9,9 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "client/app/GUI_IDManager.h"
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
 #include "client/dressroom/SelectCharWindow.h"
+#include "client/net/LoginWindow.h"
 #include "client/net/PHPServerLayer.h"
 #include "engine/core/App.h"
 #include "tests/client/support/HeadlessClient.h"
@@ -46,10 +48,15 @@ class LivePlayer : public HeadlessClient {
 
     static bool Idle() { return !Main::m_PHPServerLayer->isSending(); }
 
-    // Lets the scene start, then presses the login window's guest button.
+    // Lets the scene start, then touches the login window's guest button.
     bool PressGuestLogin() {
         Frames(2);
-        return Main::CallOp("LoginWindow", "ClickGuestLogin");
+        engine::Node* login = GUI_IDManager::FindNode(LoginWindow::kMainPanelId);
+        engine::Node* guest = login != nullptr ? login->Find("GuestButton") : nullptr;
+        if (guest == nullptr) return false;
+        const ScriptRunner::Outcome tapped = Tap(*guest);
+        EXPECT_TRUE(tapped.ok) << tapped.found;
+        return tapped.ok;
     }
     // Runs until the dressing room shows with the link idle.
     bool WaitForRoom() {

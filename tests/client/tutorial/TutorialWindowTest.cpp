@@ -35,7 +35,7 @@ TEST(TutorialWindowTest, TheHelpButtonOpensItAndItsCloseButtonClosesIt) {
     TutorialWindow& window = *Main::m_TutorialWindow;
     ASSERT_TRUE(Main::CallOp("SelectCharWindow", "ClickHelpBtn"));
     EXPECT_TRUE(window.m_isVisible);
-    ASSERT_TRUE(ScriptRunner::Click(*GUI_IDManager::FindNode(TutorialWindow::kCloseBtnId)).ok);
+    ASSERT_TRUE(client.Tap(TutorialWindow::kCloseBtnId).ok);
     EXPECT_FALSE(window.m_isVisible);
     EXPECT_FALSE(GUI_IDManager::FindNode(TutorialWindow::kMainPanelId)->ActiveInHierarchy());
 }

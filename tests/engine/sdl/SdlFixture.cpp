@@ -3,6 +3,9 @@
 #include <fstream>
 #include <random>
 
+#include "engine/core/Node.h"
+#include "engine/ui/Sprite.h"
+
 namespace stylist_test {
 
 TempFolder::TempFolder() {
@@ -35,6 +38,16 @@ std::string SquareSvg(const std::string& fill) {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
            "<rect width=\"16\" height=\"16\" fill=\"" +
            fill + "\"/></svg>";
+}
+
+engine::Sprite& AddSprite(engine::Node& parent, const char* name, const char* sprite, engine::Vec2 at,
+                          engine::Vec2 size) {
+    engine::Node& node = parent.AddChild(name);
+    node.localPosition = at;
+    auto& widget = node.AddComponent<engine::Sprite>();
+    widget.m_SpriteName = sprite;
+    widget.m_Size = size;
+    return widget;
 }
 
 }  // namespace stylist_test

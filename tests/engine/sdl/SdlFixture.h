@@ -8,7 +8,13 @@
 #include <string>
 
 #include "engine/backends/sdl/SdlSession.h"
+#include "engine/core/Types.h"
 #include "engine/render/Image.h"
+
+namespace engine {
+class Node;
+class Sprite;
+}  // namespace engine
 
 namespace stylist_test {
 
@@ -32,5 +38,9 @@ Rgba PixelAt(const engine::Image& image, float designX, float designY);
 
 // An SVG of a filled square.
 std::string SquareSvg(const std::string& fill);
+
+// A child of `parent` showing `sprite` at `at`, `size` big.
+engine::Sprite& AddSprite(engine::Node& parent, const char* name, const char* sprite, engine::Vec2 at,
+                          engine::Vec2 size);
 
 }  // namespace stylist_test

@@ -131,4 +131,34 @@ TEST_F(SdlInputTest, KeysTextWheelAndClose) {
     EXPECT_TRUE(quit.QuitRequested());
 }
 
+// Automation's finger and keys go in as SDL events: viewport pixels out as
+// they went in, past the letterbox, and keys held until let go.
+TEST_F(SdlInputTest, InjectedTouchesAndKeysTakeTheMousePath) {
+    ASSERT_TRUE(input->InjectTouch(0, TouchPhase::Began, {160, 240}));  // the design's centre
+    EXPECT_FALSE(input->InjectTouch(1, TouchPhase::Began, {0, 0})) << "the mouse is touch 0 only";
+    Frame();
+    ASSERT_EQ(input->Touches().size(), 1u);
+    EXPECT_EQ(input->Touches()[0].phase, TouchPhase::Began);
+    EXPECT_EQ(input->Touches()[0].position.x, 160.0f);
+    EXPECT_EQ(input->Touches()[0].position.y, 240.0f);
+    ASSERT_EQ(input->PointerEvents().size(), 1u);
+    EXPECT_EQ(input->PointerEvents()[0].design.x, 0.0f);
+    EXPECT_EQ(input->PointerEvents()[0].design.y, 0.0f);
+    input->InjectTouch(0, TouchPhase::Moved, {200, 240});
+    Frame();
+    ASSERT_EQ(input->Touches().size(), 1u);
+    EXPECT_EQ(input->Touches()[0].phase, TouchPhase::Moved);
+    EXPECT_EQ(input->Touches()[0].position.x, 200.0f);
+    input->InjectTouch(0, TouchPhase::Ended, {200, 240});
+    ASSERT_TRUE(input->InjectKey(Key::W, true));
+    Frame();
+    EXPECT_EQ(input->Touches()[0].phase, TouchPhase::Ended);
+    EXPECT_TRUE(input->KeyDown(Key::W));
+    Frame();
+    EXPECT_TRUE(input->KeyHeld(Key::W));
+    input->InjectKey(Key::W, false);
+    Frame();
+    EXPECT_FALSE(input->KeyHeld(Key::W));
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 
 namespace {
 
+using stylist_test::AddSprite;
 using stylist_test::PixelAt;
 using stylist_test::Rgba;
 
@@ -27,16 +28,6 @@ class SdlRendererTest : public ::testing::Test {
         renderer =
             std::make_unique<engine::SdlRenderer>(session->RendererHandle(), engine::Resources(folder.Path()),
                                                   /*present=*/false);
-    }
-
-    engine::Sprite& AddSprite(engine::Node& parent, const char* name, const char* sprite, engine::Vec2 at,
-                              engine::Vec2 size) {
-        engine::Node& node = parent.AddChild(name);
-        node.localPosition = at;
-        auto& widget = node.AddComponent<engine::Sprite>();
-        widget.m_SpriteName = sprite;
-        widget.m_Size = size;
-        return widget;
     }
 
     engine::Image Capture() {

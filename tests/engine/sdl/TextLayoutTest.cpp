@@ -43,6 +43,12 @@ TEST(TextLayout, BreaksLines) {
         {"a\r\n\nb", 0, {"a", "", "b"}},
         {"abcdefgh", 30, {"abc", "def", "gh"}},  // a word wider than the line is cut
         {"\xEA\xB0\x80\xEA\xB0\x80\xEA\xB0\x80", 60, {"\xEA\xB0\x80\xEA\xB0\x80", "\xEA\xB0\x80"}},
+        // Korean wraps between words, never inside one that fits a line.
+        {"\xEA\xB0\x80 \xEB\xB0\x9B\xEC\x95\x84\xEC\x9A\x94",
+         100,
+         {"\xEA\xB0\x80", "\xEB\xB0\x9B\xEC\x95\x84\xEC\x9A\x94"}},
+        // Ideographs may break between any two.
+        {"\xE4\xB8\xAD \xE4\xB8\xAD\xE4\xB8\xAD", 70, {"\xE4\xB8\xAD \xE4\xB8\xAD", "\xE4\xB8\xAD"}},
         {"ab  cd", 40, {"ab", "cd"}},  // no spaces at a wrapped line's ends
         {"", 0, {""}},
     };

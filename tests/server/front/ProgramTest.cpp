@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,8 +15,10 @@ using servertest::TestServer;
 using testing::HasSubstr;
 using testing::Not;
 
+// The process id keeps runs of this test in other build folders off each other's file.
 std::string WriteFile(const std::string& name, const std::string& text) {
-    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name)).string();
     std::ofstream(path) << text;
     return path;
 }

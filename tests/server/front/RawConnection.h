@@ -16,14 +16,23 @@ namespace servertest {
 
 class RawConnection {
   public:
-    // address: "127.0.0.1:PORT".
-    explicit RawConnection(const std::string& address) {
+    // address: "127.0.0.1:PORT"; source: the local address to connect from (empty: any).
+    explicit RawConnection(const std::string& address, const std::string& source = {}) {
         const auto colon = address.rfind(':');
         sockaddr_in peer{};
         peer.sin_family = AF_INET;
         peer.sin_port = htons(static_cast<uint16_t>(std::atoi(address.c_str() + colon + 1)));
         inet_pton(AF_INET, address.substr(0, colon).c_str(), &peer.sin_addr);
         m_Fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (m_Fd >= 0 && !source.empty()) {
+            sockaddr_in local{};
+            local.sin_family = AF_INET;
+            inet_pton(AF_INET, source.c_str(), &local.sin_addr);
+            if (::bind(m_Fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+                ::close(m_Fd);
+                m_Fd = -1;
+            }
+        }
         if (m_Fd >= 0 && ::connect(m_Fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer) != 0) {
             ::close(m_Fd);
             m_Fd = -1;

@@ -51,6 +51,33 @@ TEST(ServerSettings, ReadsEveryKeyAndKeepsDefaultsForTheRest) {
     EXPECT_EQ(s->economy.videoRewardJewels, server::EconomySettings{}.videoRewardJewels);
 }
 
+TEST(ServerSettings, ReadsTheLimitsAndTheTrustedProxiesInTheirNormalForm) {
+    SettingsFile file(R"({"cipher_key":")" + kKey +
+                      R"(","max_connections":500,"max_connections_per_address":20,
+        "header_timeout_seconds":3,"trusted_proxies":["10.0.0.1","::ffff:10.0.0.2","2001:DB8::1"],
+        "new_accounts_per_address_per_hour":4,"friend_code_rewards_per_day":6,
+        "key_failures_before_delay":7,"key_failure_delay_seconds":2})");
+    std::string error;
+    auto s = server::LoadServerSettings(file.Path(), &error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->maxConnections, 500);
+    EXPECT_EQ(s->maxConnectionsPerAddress, 20);
+    EXPECT_EQ(s->headerTimeoutSeconds, 3);
+    EXPECT_THAT(s->trustedProxies, ::testing::ElementsAre("10.0.0.1", "10.0.0.2", "2001:db8::1"));
+    EXPECT_EQ(s->rates.newAccountsPerAddressPerHour, 4);
+    EXPECT_EQ(s->rates.friendCodeRewardsPerDay, 6);
+    EXPECT_EQ(s->rates.keyFailuresBeforeDelay, 7);
+    EXPECT_EQ(s->rates.keyFailureDelaySeconds, 2);
+
+    SettingsFile plain(R"({"cipher_key":")" + kKey + R"("})");
+    auto d = server::LoadServerSettings(plain.Path(), &error);
+    ASSERT_TRUE(d) << error;
+    EXPECT_EQ(d->maxConnections, 0) << "sized at start";
+    EXPECT_EQ(d->headerTimeoutSeconds, 10);
+    EXPECT_THAT(d->trustedProxies, ::testing::IsEmpty());
+    EXPECT_EQ(d->rates.keyFailuresBeforeDelay, 5);
+}
+
 TEST(ServerSettings, OnlyTheKeyIsRequired) {
     SettingsFile file(R"({"cipher_key":"0123456789abcdef"})");
     std::string error;
@@ -93,6 +120,10 @@ TEST(ServerSettings, RefusesBadFilesWithAMessageNamingTheProblem) {
         {"version empty", "{" + key + R"(,"economy":{"client_version":""}})", "economy.client_version"},
         {"economy not an object", "{" + key + R"(,"economy":3})", "\"economy\" must be an object"},
         {"key twice", "{" + key + R"(,"path":"/a","path":"/b"})", "appears twice"},
+        {"proxy not an address", "{" + key + R"(,"trusted_proxies":["proxy.example"]})",
+         "\"trusted_proxies\" must be a list of IP addresses"},
+        {"proxies not a list", "{" + key + R"(,"trusted_proxies":"10.0.0.1"})", "\"trusted_proxies\""},
+        {"no header timeout", "{" + key + R"(,"header_timeout_seconds":0})", "\"header_timeout_seconds\""},
         {"not an object", R"(["cipher_key"])", "one JSON object"},
         {"not JSON", "cipher_key = x", "not valid JSON"},
     };

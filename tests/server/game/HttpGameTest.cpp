@@ -170,6 +170,51 @@ TEST_F(HttpGame, ReplayedRequestsPayNothingMore) {
     EXPECT_EQ(Fields0(client.Login("device-0001", "n"))[5], "1080");  // 1000 - 50 + 30 + 100, once each
 }
 
+TEST_F(HttpGame, AReplayedDeleteCannotHitANewerCostumeAndBadNamesAreRefused) {
+    TestClient client = SignIn("device-0004");
+    const std::string id = client.UserId();
+    auto save = [&](const char* costume) {
+        return Fields0(client.Send("savecostume", {{"UserID", id}, {"CostumeIndex", costume}})).at(1);
+    };
+    ASSERT_EQ(Fields0(client.Send("buyitem", {{"UserID", id}, {"BuyItemIndex", "10"}})).size(), 2u);
+    const std::string first = save("0,10,-1");
+    const std::string older = save("0,10");
+    const servertest::Fields remove = {{"UserID", id}, {"DeleteCostumeIndex", older}};
+    EXPECT_EQ(client.Send("deletecostume", remove)->result, "1");
+    const std::string newer = save("0,10,853");
+    EXPECT_NE(newer, older);
+    // The same delete again, as a lost answer's retry sends it: the newer costume stays.
+    EXPECT_EQ(client.Send("deletecostume", remove)->result, "0");
+    const auto info = client.Send("getcharinfo", {{"UserID", id}});
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->payload, first + "`0,10,-1&" + newer + "`0,10,853&");
+
+    for (const char* name : {" Anna", "Anna\xE2\x80\xAE", "\xE2\x80\x8B", "MYBADWORD"}) {
+        EXPECT_EQ(client.Send("changenickname", {{"UserID", id}, {"NickName", name}})->result, "0") << name;
+    }
+}
+
+TEST_F(HttpGame, AMailPastTheJewelCapStaysAndTheAnswerSaysSo) {
+    servertest::TestServerOptions options;
+    options.gameTables = m_Tables.Path() + "/client/GameTable";
+    options.economyJson = "\"starting_jewels\":1000,\"welcome_mail_jewels\":100,\"max_jewels\":1050";
+    TestServer capped(options);
+    ASSERT_TRUE(capped.Start()) << capped.Error() << capped.Log();
+    TestClient client = capped.Client();
+    ASSERT_TRUE(client.Login("device-0005", "Capped"));
+    const std::string id = client.UserId();
+    const std::string mail = Fields0(client.Send("getmaillist", {{"UserID", id}})).at(6);
+    const auto refused = client.Send("getmailboxreward", {{"UserID", id}, {"MailUniqueIndexArray", mail}});
+    ASSERT_TRUE(refused) << client.LastError();
+    EXPECT_EQ(refused->command, "error");
+    EXPECT_FALSE(refused->payload.empty());
+    EXPECT_EQ(Fields0(client.Send("getmaillist", {{"UserID", id}})).at(6), mail);  // still there, unpaid
+    EXPECT_EQ(Fields0(client.Send("buyitem", {{"UserID", id}, {"BuyItemIndex", "10"}})).at(1), "700");
+    // With room again the same mail pays once.
+    const auto paid = client.Send("getmailboxreward", {{"UserID", id}, {"MailUniqueIndexArray", mail}});
+    EXPECT_EQ(Fields0(paid).at(1), "800");
+}
+
 TEST_F(HttpGame, ARestartedServerHasEveryAcknowledgedState) {
     std::string friendCode;
     {

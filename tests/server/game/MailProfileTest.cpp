@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "server/admin/Admin.h"
+#include "server/rules/GameRules.h"
 #include "tests/server/game/GameFixture.h"
 
 namespace {
@@ -71,6 +72,36 @@ TEST(Mail, AnotherUsersMailCannotBeCollected) {
     EXPECT_EQ(Records(game.Call("getmaillist", {{"UserID", other.id}}, other)).size(), 1u);
 }
 
+TEST(JewelLimit, ARewardPastTheCapStaysUnclaimedAndTheAnswerSaysSo) {
+    server::EconomySettings economy;
+    economy.maxJewels = 650;
+    GameFixture game(economy);
+    const Session user = game.Login("dev-1", "Anna");  // 500 jewels and a welcome mail of 100
+    SendMail(game, user.id, "ContestReward", "70");
+    const auto mails = Records(game.Call("getmaillist", {{"UserID", user.id}}));
+    ASSERT_EQ(mails.size(), 2u);
+    const std::string welcome = mails[0][6], contest = mails[1][6];
+    // The welcome mail fits; the contest mail would pass 650 and stays.
+    const auto claim = Records(game.Call(
+        "getmailboxreward", {{"UserID", user.id}, {"MailUniqueIndexArray", welcome + "," + contest}}));
+    ASSERT_EQ(claim.size(), 1u);
+    EXPECT_EQ(claim[0][1], "600");
+    EXPECT_EQ(claim[0][2], welcome);
+    const server::Answer refused =
+        game.Call("getmailboxreward", {{"UserID", user.id}, {"MailUniqueIndexArray", contest}});
+    EXPECT_EQ(refused.command, "error");
+    EXPECT_EQ(refused.payload, server::GameRules::kJewelLimitFallback);  // the fixture has no text table
+    ASSERT_EQ(Records(game.Call("getmaillist", {{"UserID", user.id}})).size(), 1u);
+
+    // A video of 30 fits once; the next would pass the cap and pays nothing.
+    EXPECT_EQ(GameFixture::Fields0(game.Call("adsreward", {{"UserID", user.id}}))[1], "630");
+    game.m_Now += 60;
+    EXPECT_EQ(game.Call("adsreward", {{"UserID", user.id}}).command, "error");
+    EXPECT_EQ(
+        Records(game.Call("getmailboxreward", {{"UserID", user.id}, {"MailUniqueIndexArray", ""}}))[0][1],
+        "630");
+}
+
 TEST(NickName, TheServerHasTheLastWord) {
     GameFixture game;
     const Session user = game.Login("dev-1");
@@ -81,7 +112,21 @@ TEST(NickName, TheServerHasTheLastWord) {
     const Case cases[] = {
         {"Anna", "1"},
         {"안나", "1"},
-        {"   ", "1"},                       // spaces pass, as in the client
+        {"   ", "0"},    // blank throughout
+        {" Anna", "0"},  // blank ends: one player posing as another
+        {"Anna ", "0"},
+        {"An na", "1"},
+        {"\xE3\x80\x80", "0"},      // an ideographic space alone
+        {"\xE3\x85\xA4", "0"},      // a Hangul filler alone
+        {"Anna\xE2\x80\xAE", "0"},  // right-to-left override
+        {"An\xE2\x80\x8Bna", "0"},  // zero-width space
+        {"\xEF\xBB\xBF"
+         "Anna",
+         "0"},                              // byte order mark
+        {"An\xCD\xB8na", "0"},              // U+0378, unassigned
+        {"\xEE\x80\x80", "0"},              // private use
+        {"Caf\xC3\xA9", "1"},               // an accented letter is fine
+        {"MyBadWord", "0"},                 // the word filter ignores the case of Latin letters
         {"twelve chars", "1"},              // 12
         {"thirteen char", "0"},             // 13
         {"가나다라마바사아자차카타", "1"},  // 12 Hangul syllables

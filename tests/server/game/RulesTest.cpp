@@ -66,7 +66,8 @@ TEST(GameRules, LoadsSlotsInFileOrderAndTheBadWords) {
     EXPECT_EQ(rules->JobSlots().size(), 2u);
     EXPECT_EQ(rules->BadWordCount(), 2u);
     EXPECT_TRUE(rules->ContainsBadWord("xxbadwordxx"));
-    EXPECT_FALSE(rules->ContainsBadWord("BADWORD"));  // byte for byte, as the client compares
+    EXPECT_TRUE(rules->ContainsBadWord("BADWORD"));  // Latin letters whatever their case, as the client
+    EXPECT_TRUE(rules->ContainsBadWord("xBadWord"));
     EXPECT_TRUE(rules->ContainsBadWord("너는바보야"));
 }
 

@@ -3,14 +3,18 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <limits>
 #include <thread>
 
 #include "server/store/OpenStore.h"
+#include "server/store/sqlite/SqliteDatabase.h"
 #include "server/store/sqlite/SqliteMigrations.h"
 #include "tests/server/game/GameFixture.h"
 
 namespace {
 
+using ::testing::ElementsAre;
+using ::testing::Field;
 using ::testing::HasSubstr;
 
 using server::StoreStatus;
@@ -67,6 +71,89 @@ TEST_F(StoreTest, SchemaMigratesOnceAndRefusesANewerFile) {
     EXPECT_EQ(server::OpenStore(m_Database, &error), nullptr);
     EXPECT_THAT(error, HasSubstr("newer"));
     EXPECT_EQ(server::OpenStore("postgres://x", &error), nullptr);
+}
+
+TEST_F(StoreTest, AnOlderFileUpgradesWithItsCostumesAndNeverReusesACostumeId) {
+    {
+        // The file a server of schema 3 left: its newest costume (id 3) was deleted.
+        std::string error;
+        auto db = server::SqliteDatabase::Open(m_Folder.Path() + "/store.sqlite", &error);
+        ASSERT_NE(db, nullptr) << error;
+        ASSERT_TRUE(server::MigrateSqlite(*db, &error, 3)) << error;
+        ASSERT_TRUE(db->Exec(
+            "INSERT INTO accounts (id, google_id, nick_name, friend_code, security_code, login_key, jewels, "
+            "created_at) VALUES (1, 'g', 'Anna', 12345678, 's', 7, 10, 0);"
+            "INSERT INTO costumes (id, user_id, costume, created_at) VALUES (1, 1, '0,1', 0), (2, 1, '0,2', "
+            "0), "
+            "(3, 1, '0,3', 0);"
+            "DELETE FROM costumes WHERE id = 3;"))
+            << db->LastError();
+    }
+    auto store = Open();
+    std::vector<server::CostumeRecord> costumes;
+    ASSERT_EQ(store->ListCostumes(1, &costumes), StoreStatus::Ok);
+    EXPECT_THAT(costumes, ElementsAre(Field(&server::CostumeRecord::costume, "0,1"),
+                                      Field(&server::CostumeRecord::costume, "0,2")));
+    // A replayed delete of a costume must not find a newer one under the old id.
+    long long fresh = 0, newer = 0;
+    ASSERT_EQ(store->SaveCostume(1, "0,4", 60, 1, &fresh), StoreStatus::Ok);
+    EXPECT_EQ(fresh, 3);  // the old file had no sequence: the highest id kept is the floor
+    ASSERT_EQ(store->DeleteCostume(1, fresh), StoreStatus::Ok);
+    ASSERT_EQ(store->SaveCostume(1, "0,5", 60, 1, &newer), StoreStatus::Ok);
+    EXPECT_GT(newer, fresh);
+    EXPECT_EQ(store->DeleteCostume(1, fresh), StoreStatus::NotFound);
+    ASSERT_EQ(store->ListCostumes(1, &costumes), StoreStatus::Ok);
+    EXPECT_THAT(costumes, ElementsAre(Field(&server::CostumeRecord::costume, "0,1"),
+                                      Field(&server::CostumeRecord::costume, "0,2"),
+                                      Field(&server::CostumeRecord::costume, "0,5")));
+}
+
+TEST_F(StoreTest, ABalanceNearThe64BitLimitNeitherOverflowsNorTurnsReal) {
+    auto store = Open();
+    const long long id = NewAccount(*store, "rich", 0);
+    constexpr long long kMax = std::numeric_limits<long long>::max();
+    long long mail = 0;
+    ASSERT_EQ(store->SendMail(id, server::MailInput{"", "", "ContestReward", "", 0, 100, 1}, &mail),
+              StoreStatus::Ok);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((m_Folder.Path() + "/store.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, ("UPDATE accounts SET jewels = " + std::to_string(kMax - 50)).c_str(), nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    std::vector<long long> collected;
+    long long jewels = 0;
+    EXPECT_EQ(store->CollectMails(id, {mail}, kMax, &collected, &jewels), StoreStatus::JewelLimit);
+    EXPECT_THAT(collected, ::testing::IsEmpty());
+    server::VideoRewardInput video;
+    video.jewels = 100;
+    video.perDay = 5;
+    video.maxJewels = kMax;
+    video.now = 5000;
+    EXPECT_EQ(store->PayVideoReward(id, video, &jewels), StoreStatus::JewelLimit);
+    // A job's pay that does not fit leaves the job to collect later.
+    server::AccountRecord after;
+    ASSERT_EQ(store->StartJob(id, server::JobStartInput{1, 5000, 10, 5000}, &after), StoreStatus::Ok);
+    server::JobEndInput job;
+    job.albaIndex = 1;
+    job.jewels = 100;
+    job.now = 5000;
+    job.maxJewels = kMax;
+    server::JobEndOutcome outcome;
+    EXPECT_EQ(store->EndJob(id, job, &outcome), StoreStatus::JewelLimit);
+    job.jewels = 50;
+    EXPECT_EQ(store->EndJob(id, job, &outcome), StoreStatus::Ok);  // exactly up to the cap
+    EXPECT_EQ(outcome.jewelsAfter, kMax);
+    EXPECT_EQ(store->EndJob(id, job, &outcome), StoreStatus::Refused);  // collected once
+    EXPECT_EQ(Jewels(*store, id), kMax);
+    sqlite3_stmt* type = nullptr;
+    sqlite3_prepare_v2(db, "SELECT typeof(jewels) FROM accounts", -1, &type, nullptr);
+    ASSERT_EQ(sqlite3_step(type), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(type, 0)), "integer");
+    sqlite3_finalize(type);
+    sqlite3_close(db);
+    std::vector<server::MailRecord> mails;
+    ASSERT_EQ(store->ListMails(id, &mails), StoreStatus::Ok);
+    EXPECT_EQ(mails.size(), 1u);  // the mail stays to claim later
 }
 
 TEST_F(StoreTest, LoginCreatesOnceAndKeepsTheKeyOfABannedAccount) {
@@ -183,8 +270,8 @@ TEST_F(StoreTest, ConcurrentMailClaimsPayOnce) {
             auto own = Open();
             std::vector<long long> collected;
             long long jewels = 0;
-            if (own->CollectMails(id, {reward, plain, foreign, reward}, &collected, &jewels) ==
-                    StoreStatus::Ok &&
+            if (own->CollectMails(id, {reward, plain, foreign, reward}, server::kDefaultMaxJewels, &collected,
+                                  &jewels) == StoreStatus::Ok &&
                 collected == std::vector<long long>{reward}) {
                 ++paid;
             }

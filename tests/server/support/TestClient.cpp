@@ -49,7 +49,9 @@ TestClient::TestClient(TestClient&& other) noexcept
       m_Url(std::move(other.m_Url)),
       m_Cipher(other.m_Cipher),
       m_UserId(std::move(other.m_UserId)),
-      m_LoginKey(std::move(other.m_LoginKey)) {}
+      m_LoginKey(std::move(other.m_LoginKey)),
+      m_Source(std::move(other.m_Source)),
+      m_Headers(std::move(other.m_Headers)) {}
 
 TestClient& TestClient::operator=(TestClient&& other) noexcept {
     if (this != &other) {
@@ -59,6 +61,8 @@ TestClient& TestClient::operator=(TestClient&& other) noexcept {
         m_Cipher = other.m_Cipher;
         m_UserId = std::move(other.m_UserId);
         m_LoginKey = std::move(other.m_LoginKey);
+        m_Source = std::move(other.m_Source);
+        m_Headers = std::move(other.m_Headers);
     }
     return *this;
 }
@@ -132,6 +136,8 @@ HttpResult TestClient::Request(std::string_view method, std::string_view url, st
     const std::string verb(method);
     curl_easy_setopt(curl, CURLOPT_URL, target.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    const std::string source = "host!" + m_Source;
+    if (!m_Source.empty()) curl_easy_setopt(curl, CURLOPT_INTERFACE, source.c_str());
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
@@ -145,6 +151,7 @@ HttpResult TestClient::Request(std::string_view method, std::string_view url, st
     curl_slist* headers = nullptr;
     const std::string type = "Content-Type: " + std::string(contentType);
     headers = curl_slist_append(headers, contentType.empty() ? "Content-Type:" : type.c_str());
+    for (const std::string& line : m_Headers) headers = curl_slist_append(headers, line.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
 
     const CURLcode code = curl_easy_perform(curl);
@@ -156,6 +163,15 @@ HttpResult TestClient::Request(std::string_view method, std::string_view url, st
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
     curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &m_LastNewConnections);
     return result;
+}
+
+std::vector<std::string> TestClient::FirstRecordFields(const std::optional<protocol::AnswerLine>& answer) {
+    std::vector<std::string> fields;
+    if (!answer) return fields;
+    const auto records = protocol::SplitRecords(answer->payload);
+    if (records.empty()) return fields;
+    for (std::string_view field : protocol::SplitFields(records[0])) fields.emplace_back(field);
+    return fields;
 }
 
 std::optional<std::string> TestClient::Decipher(std::string_view body) const {

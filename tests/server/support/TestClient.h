@@ -38,6 +38,10 @@ class TestClient {
     // The keys every later request ends with (before sign-in: "" and "-1").
     void SetLogin(std::string userIdLoginKey, std::string loginKey);
     const std::string& UserId() const { return m_UserId; }
+    // Connects from this local address (say "127.0.0.3", to stand for another client).
+    void SetSourceAddress(std::string address) { m_Source = std::move(address); }
+    // Header lines every later request carries ("X-Forwarded-For: 10.0.0.1").
+    void SetHeaders(std::vector<std::string> lines) { m_Headers = std::move(lines); }
     const std::string& LoginKey() const { return m_LoginKey; }
 
     // select, the fields in order, then UserIDLoginKey and LoginKey. nullopt
@@ -55,6 +59,9 @@ class TestClient {
                     std::string_view contentType = "application/x-www-form-urlencoded");
     HttpResult Request(std::string_view method, std::string_view url, std::string_view body = {},
                        std::string_view contentType = {});
+    // The fields of an answer's first record (none without an answer or a record).
+    static std::vector<std::string> FirstRecordFields(const std::optional<protocol::AnswerLine>& answer);
+
     // The answer line of an HTTP body, or nullopt.
     std::optional<std::string> Decipher(std::string_view body) const;
     // The body a well-formed request for the record would carry.
@@ -71,6 +78,8 @@ class TestClient {
     protocol::Cipher m_Cipher;
     std::string m_UserId;
     std::string m_LoginKey = "-1";
+    std::string m_Source;
+    std::vector<std::string> m_Headers;
     long m_LastNewConnections = 0;
     std::string m_LastError;
 };

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,14 +43,41 @@ std::string MakeFolder() {
     return base;
 }
 
+// fork and exec with the limits set in between (posix_spawn cannot set them):
+// only calls that are safe in the child of a threaded process.
+pid_t SpawnLimited(std::vector<char*>& raw, const std::string& out, const std::string& err, bool append,
+                   long openFiles, long long fileSize) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    const int in = open("/dev/null", O_RDONLY);
+    const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int errFd =
+        err == out ? outFd : open(err.c_str(), O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0600);
+    if (in < 0 || outFd < 0 || errFd < 0) _exit(127);
+    dup2(in, 0);
+    dup2(outFd, 1);
+    dup2(errFd, 2);
+    if (openFiles > 0) {
+        const rlimit files{static_cast<rlim_t>(openFiles), static_cast<rlim_t>(openFiles)};
+        if (setrlimit(RLIMIT_NOFILE, &files) != 0) _exit(126);
+    }
+    if (fileSize > 0) {
+        const rlimit size{static_cast<rlim_t>(fileSize), static_cast<rlim_t>(fileSize)};
+        if (setrlimit(RLIMIT_FSIZE, &size) != 0) _exit(126);
+    }
+    execve(raw[0], raw.data(), environ);
+    _exit(127);
+}
+
 // Starts the program with stdout and stderr going to the files given.
-pid_t Spawn(const std::vector<std::string>& args, const std::string& out, const std::string& err,
-            bool append) {
+pid_t Spawn(const std::vector<std::string>& args, const std::string& out, const std::string& err, bool append,
+            long openFiles = 0, long long fileSize = 0) {
     std::vector<std::string> argv = {TestServer::ProgramPath()};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> raw;
     for (auto& arg : argv) raw.push_back(arg.data());
     raw.push_back(nullptr);
+    if (openFiles > 0 || fileSize > 0) return SpawnLimited(raw, out, err, append, openFiles, fileSize);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -141,7 +169,8 @@ bool TestServer::Start() {
         return false;
     }
     const std::string out = m_Folder + "/stdout.log";
-    m_Pid = Spawn({"--settings", SettingsPath()}, out, m_Folder + "/stderr.log", true);
+    m_Pid = Spawn({"--settings", SettingsPath()}, out, m_Folder + "/stderr.log", true,
+                  m_Options.openFileLimit, m_Options.fileSizeLimit);
     if (m_Pid < 0) {
         m_Error = "cannot start " + ProgramPath();
         return false;

@@ -20,6 +20,10 @@ struct TestServerOptions {
     std::string extraJson;    // more top-level members, e.g. "\"max_body_bytes\":4096"
     int ioThreads = 2;
     std::string cipherKey;  // default: a fresh 32-character key
+    // Limits the program starts under (0: the test's own): open files (soft and
+    // hard alike, so the program cannot raise it) and the largest file it may write.
+    long openFileLimit = 0;
+    long long fileSizeLimit = 0;
 };
 
 class TestServer {
