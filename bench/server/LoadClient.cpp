@@ -234,7 +234,7 @@ class TownWalker {
         const auto fields =
             records.empty() ? std::vector<std::string_view>{} : protocol::SplitFields(records[0]);
         if (fields.size() < 5) {
-            m_Problem = "the login answer holds " + std::to_string(fields.size()) + " fields, not 19";
+            m_Problem = "the login answer holds " + std::to_string(fields.size()) + " fields, fewer than 5";
             return false;
         }
         m_UserId = std::string(fields[1]);
@@ -400,12 +400,14 @@ int RunTown(const Options& o, const protocol::Cipher& cipher, asio::io_context& 
     std::printf("%-6s connections=%d requests=%zu failures=%ld rps=%.1f p50_us=%.0f p99_us=%.0f\n",
                 o.mode.c_str(), o.connections, all.size(), failures,
                 static_cast<double>(all.size()) / seconds, Percentile(all, 0.50), Percentile(all, 0.99));
-    if (ready) {
-        std::printf("town   players listed once all stood: fewest=%d most=%d reconnects=%ld\n",
-                    most > 0 ? fewest.load() : 0, most.load(), reconnects.load());
-    } else {
+    if (!ready) {
         std::printf("town   only %d of %d accounts came to stand in the town\n", standing.load(),
                     o.connections);
+    } else if (most == 0) {
+        std::printf("town   no answer came once all stood: reconnects=%ld\n", reconnects.load());
+    } else {
+        std::printf("town   players listed once all stood: fewest=%d most=%d reconnects=%ld\n", fewest.load(),
+                    most.load(), reconnects.load());
     }
     return failures > 0 || !ready ? 1 : 0;
 }
