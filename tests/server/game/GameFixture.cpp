@@ -1,6 +1,7 @@
 #include "tests/server/game/GameFixture.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -50,6 +51,34 @@ void WriteFixtureTables(const std::string& folder) {
           "1|a|a|img|ani|1.5|10|0|b|b|f|100|t|t|20\r\n"
           "2|b|b|img|ani|3|20|0|b|b|f|100|t|t|20\r\n");
     write(folder + "/assets/text/BadWords.txt", "badword\r\n\xEB\xB0\x94\xEB\xB3\xB4\n\n");  // "바보"
+}
+
+const std::vector<StoreKind>& StoreKinds() {
+    static const std::vector<StoreKind> kinds = {
+        StoreKind{
+            "Sqlite",
+            [](const std::string& folder, std::string*) { return "sqlite:" + folder + "/store.sqlite"; },
+            [](const std::string& database, const std::string& sql, std::string* value, std::string* error) {
+                sqlite3* db = nullptr;
+                sqlite3_stmt* statement = nullptr;
+                bool ok =
+                    sqlite3_open(database.substr(std::string("sqlite:").size()).c_str(), &db) == SQLITE_OK &&
+                    sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
+                    sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK;
+                if (ok) {
+                    const int step = sqlite3_step(statement);
+                    ok = step == SQLITE_ROW || step == SQLITE_DONE;
+                    if (step == SQLITE_ROW && sqlite3_column_text(statement, 0) != nullptr)
+                        *value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+                }
+                if (!ok) *error = sqlite3_errmsg(db);
+                sqlite3_finalize(statement);
+                sqlite3_close(db);
+                return ok;
+            },
+            "SELECT typeof(jewels) FROM accounts", "integer"},
+    };
+    return kinds;
 }
 
 GameFixture::GameFixture(server::EconomySettings economy) : m_Economy(economy) {

@@ -3,7 +3,9 @@
 // our own and a clock the test sets.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +47,28 @@ class TempFolder {
 // Writes ITM6, ALB3 and a bad-word list into folder/client/GameTable and folder/assets/text, as in the source
 // tree.
 void WriteFixtureTables(const std::string& folder);
+
+// One kind of store the store suite runs against; a new kind is one more entry
+// in StoreKinds().
+struct StoreKind {
+    std::string name;  // part of the test's name: letters and digits
+    // A fresh, empty database for one test (under folder, if it needs files): its
+    // "database" setting, or "" with *skip saying why this kind cannot run here.
+    std::function<std::string(const std::string& folder, std::string* skip)> newDatabase;
+    // One SQL statement on that database behind the store's back, for a state no
+    // command reaches; *value gets the first column of the first row, if any.
+    std::function<bool(const std::string& database, const std::string& sql, std::string* value,
+                       std::string* error)>
+        exec;
+    // A query of the type the jewels column holds, and the type it must be (a
+    // whole number, never a real).
+    std::string jewelsTypeSql;
+    std::string jewelsType;
+};
+const std::vector<StoreKind>& StoreKinds();
+inline void PrintTo(const StoreKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
 
 class GameFixture {
   public:

@@ -33,15 +33,6 @@ class HttpGame : public ::testing::Test {
         return client;
     }
 
-    static std::vector<std::string> Fields0(const std::optional<protocol::AnswerLine>& answer) {
-        std::vector<std::string> fields;
-        if (!answer) return fields;
-        const auto records = protocol::SplitRecords(answer->payload);
-        if (records.empty()) return fields;
-        for (std::string_view field : protocol::SplitFields(records[0])) fields.emplace_back(field);
-        return fields;
-    }
-
     gametest::TempFolder m_Tables;
     std::unique_ptr<TestServer> m_Server;
 };
@@ -79,7 +70,7 @@ TEST_F(HttpGame, EachCommandAnswersAsTheClientReadsIt) {
     }
     // Korean text survives the JSON escapes and the cipher both ways.
     const auto login = client.Login("device-0001", "ignored");
-    const auto f = Fields0(login);
+    const auto f = TestClient::FirstRecordFields(login);
     ASSERT_EQ(f.size(), 19u);
     EXPECT_EQ(f[0], "안나");
     EXPECT_EQ(f[5], "730");  // 1000 - 300 + 30
@@ -107,7 +98,7 @@ TEST_F(HttpGame, WrongStaleAndForeignKeysGetKeyErrorAndChangeNothing) {
     // The valid session sees nothing bought.
     const auto mine = second.Send("buyitem", {{"UserID", id}, {"BuyItemIndex", "10"}});
     ASSERT_TRUE(mine);
-    EXPECT_EQ(Fields0(mine), (std::vector<std::string>{"10", "700"}));
+    EXPECT_EQ(TestClient::FirstRecordFields(mine), (std::vector<std::string>{"10", "700"}));
 }
 
 TEST_F(HttpGame, FiftyConcurrentBuysOfOneItemChargeOnce) {
@@ -135,7 +126,7 @@ TEST_F(HttpGame, FiftyConcurrentBuysOfOneItemChargeOnce) {
     EXPECT_EQ(bought.load(), 1);
     EXPECT_EQ(refused.load(), 49);
     EXPECT_EQ(other.load(), 0);
-    EXPECT_EQ(Fields0(owner.Login("device-0001", "n"))[5], "700");
+    EXPECT_EQ(TestClient::FirstRecordFields(owner.Login("device-0001", "n"))[5], "700");
 }
 
 TEST_F(HttpGame, ReplayedRequestsPayNothingMore) {
@@ -167,16 +158,21 @@ TEST_F(HttpGame, ReplayedRequestsPayNothingMore) {
         EXPECT_TRUE(b->result != "1" || protocol::SplitFields(protocol::SplitRecords(b->payload)[0])[2] == "")
             << record.Entries()[0].second << ": " << b->result << " " << b->payload;
     }
-    EXPECT_EQ(Fields0(client.Login("device-0001", "n"))[5], "1080");  // 1000 - 50 + 30 + 100, once each
+    EXPECT_EQ(TestClient::FirstRecordFields(client.Login("device-0001", "n"))[5],
+              "1080");  // 1000 - 50 + 30 + 100, once each
 }
 
 TEST_F(HttpGame, AReplayedDeleteCannotHitANewerCostumeAndBadNamesAreRefused) {
     TestClient client = SignIn("device-0004");
     const std::string id = client.UserId();
     auto save = [&](const char* costume) {
-        return Fields0(client.Send("savecostume", {{"UserID", id}, {"CostumeIndex", costume}})).at(1);
+        return TestClient::FirstRecordFields(
+                   client.Send("savecostume", {{"UserID", id}, {"CostumeIndex", costume}}))
+            .at(1);
     };
-    ASSERT_EQ(Fields0(client.Send("buyitem", {{"UserID", id}, {"BuyItemIndex", "10"}})).size(), 2u);
+    ASSERT_EQ(TestClient::FirstRecordFields(client.Send("buyitem", {{"UserID", id}, {"BuyItemIndex", "10"}}))
+                  .size(),
+              2u);
     const std::string first = save("0,10,-1");
     const std::string older = save("0,10");
     const servertest::Fields remove = {{"UserID", id}, {"DeleteCostumeIndex", older}};
@@ -203,23 +199,27 @@ TEST_F(HttpGame, AMailPastTheJewelCapStaysAndTheAnswerSaysSo) {
     TestClient client = capped.Client();
     ASSERT_TRUE(client.Login("device-0005", "Capped"));
     const std::string id = client.UserId();
-    const std::string mail = Fields0(client.Send("getmaillist", {{"UserID", id}})).at(6);
+    const std::string mail =
+        TestClient::FirstRecordFields(client.Send("getmaillist", {{"UserID", id}})).at(6);
     const auto refused = client.Send("getmailboxreward", {{"UserID", id}, {"MailUniqueIndexArray", mail}});
     ASSERT_TRUE(refused) << client.LastError();
     EXPECT_EQ(refused->command, "error");
     EXPECT_FALSE(refused->payload.empty());
-    EXPECT_EQ(Fields0(client.Send("getmaillist", {{"UserID", id}})).at(6), mail);  // still there, unpaid
-    EXPECT_EQ(Fields0(client.Send("buyitem", {{"UserID", id}, {"BuyItemIndex", "10"}})).at(1), "700");
+    EXPECT_EQ(TestClient::FirstRecordFields(client.Send("getmaillist", {{"UserID", id}})).at(6),
+              mail);  // still there, unpaid
+    EXPECT_EQ(
+        TestClient::FirstRecordFields(client.Send("buyitem", {{"UserID", id}, {"BuyItemIndex", "10"}})).at(1),
+        "700");
     // With room again the same mail pays once.
     const auto paid = client.Send("getmailboxreward", {{"UserID", id}, {"MailUniqueIndexArray", mail}});
-    EXPECT_EQ(Fields0(paid).at(1), "800");
+    EXPECT_EQ(TestClient::FirstRecordFields(paid).at(1), "800");
 }
 
 TEST_F(HttpGame, ARestartedServerHasEveryAcknowledgedState) {
     std::string friendCode;
     {
         TestClient friendClient = SignIn("device-friend");
-        friendCode = Fields0(friendClient.Login("device-friend", "n"))[2];
+        friendCode = TestClient::FirstRecordFields(friendClient.Login("device-friend", "n"))[2];
     }
     TestClient client = SignIn("device-0001");
     const std::string id = client.UserId();
@@ -241,7 +241,7 @@ TEST_F(HttpGame, ARestartedServerHasEveryAcknowledgedState) {
     const auto mails = after.Send("getmaillist", {{"UserID", id}});
     EXPECT_EQ(protocol::SplitRecords(mails->payload).size(), 2u);  // welcome and the friend-code mail
     EXPECT_EQ(after.Send("recomfriend", {{"UserID", id}, {"RecomCode", friendCode}})->result, "5");
-    const auto f = Fields0(after.Login("device-0001", "n"));
+    const auto f = TestClient::FirstRecordFields(after.Login("device-0001", "n"));
     ASSERT_EQ(f.size(), 19u);
     EXPECT_EQ(f[0], "Anna");
     EXPECT_EQ(f[5], "700");

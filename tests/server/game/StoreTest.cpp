@@ -19,7 +19,8 @@ using ::testing::HasSubstr;
 
 using server::StoreStatus;
 
-class StoreTest : public ::testing::Test {
+// What every store test needs: a database, stores opened on it, accounts.
+class StoreFixture : public ::testing::Test {
   protected:
     std::unique_ptr<server::Store> Open() {
         std::string error;
@@ -55,7 +56,32 @@ class StoreTest : public ::testing::Test {
     std::atomic<int> m_NextCode{1};
 };
 
-TEST_F(StoreTest, SchemaMigratesOnceAndRefusesANewerFile) {
+// The contract every store keeps, run against each kind of store.
+class StoreTest : public StoreFixture, public ::testing::WithParamInterface<gametest::StoreKind> {
+  protected:
+    void SetUp() override {
+        std::string skip;
+        m_Database = GetParam().newDatabase(m_Folder.Path(), &skip);
+        if (m_Database.empty()) GTEST_SKIP() << GetParam().name << " store: " << skip;
+    }
+
+    // One statement behind the store's back; the first value it returned.
+    std::string Sql(const std::string& sql) {
+        std::string value, error;
+        EXPECT_TRUE(GetParam().exec(m_Database, sql, &value, &error)) << sql << ": " << error;
+        return value;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::ValuesIn(gametest::StoreKinds()),
+                         [](const ::testing::TestParamInfo<gametest::StoreKind>& info) {
+                             return info.param.name;
+                         });
+
+// The SQLite file itself: its schema versions and the files older servers left.
+using SqliteStoreTest = StoreFixture;
+
+TEST_F(SqliteStoreTest, SchemaMigratesOnceAndRefusesANewerFile) {
     { auto store = Open(); }
     { auto again = Open(); }  // already migrated: nothing to do
     sqlite3* db = nullptr;
@@ -73,7 +99,7 @@ TEST_F(StoreTest, SchemaMigratesOnceAndRefusesANewerFile) {
     EXPECT_EQ(server::OpenStore("postgres://x", &error), nullptr);
 }
 
-TEST_F(StoreTest, AnOlderFileUpgradesWithItsCostumesAndNeverReusesACostumeId) {
+TEST_F(SqliteStoreTest, AnOlderFileUpgradesWithItsCostumesAndNeverReusesACostumeId) {
     {
         // The file a server of schema 3 left: its newest costume (id 3) was deleted.
         std::string error;
@@ -108,18 +134,14 @@ TEST_F(StoreTest, AnOlderFileUpgradesWithItsCostumesAndNeverReusesACostumeId) {
                                       Field(&server::CostumeRecord::costume, "0,5")));
 }
 
-TEST_F(StoreTest, ABalanceNearThe64BitLimitNeitherOverflowsNorTurnsReal) {
+TEST_P(StoreTest, ABalanceNearThe64BitLimitNeitherOverflowsNorTurnsReal) {
     auto store = Open();
     const long long id = NewAccount(*store, "rich", 0);
     constexpr long long kMax = std::numeric_limits<long long>::max();
     long long mail = 0;
     ASSERT_EQ(store->SendMail(id, server::MailInput{"", "", "ContestReward", "", 0, 100, 1}, &mail),
               StoreStatus::Ok);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((m_Folder.Path() + "/store.sqlite").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, ("UPDATE accounts SET jewels = " + std::to_string(kMax - 50)).c_str(), nullptr,
-                           nullptr, nullptr),
-              SQLITE_OK);
+    Sql("UPDATE accounts SET jewels = " + std::to_string(kMax - 50));
     std::vector<long long> collected;
     long long jewels = 0;
     EXPECT_EQ(store->CollectMails(id, {mail}, kMax, &collected, &jewels), StoreStatus::JewelLimit);
@@ -145,18 +167,13 @@ TEST_F(StoreTest, ABalanceNearThe64BitLimitNeitherOverflowsNorTurnsReal) {
     EXPECT_EQ(outcome.jewelsAfter, kMax);
     EXPECT_EQ(store->EndJob(id, job, &outcome), StoreStatus::Refused);  // collected once
     EXPECT_EQ(Jewels(*store, id), kMax);
-    sqlite3_stmt* type = nullptr;
-    sqlite3_prepare_v2(db, "SELECT typeof(jewels) FROM accounts", -1, &type, nullptr);
-    ASSERT_EQ(sqlite3_step(type), SQLITE_ROW);
-    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(type, 0)), "integer");
-    sqlite3_finalize(type);
-    sqlite3_close(db);
+    EXPECT_EQ(Sql(GetParam().jewelsTypeSql), GetParam().jewelsType);
     std::vector<server::MailRecord> mails;
     ASSERT_EQ(store->ListMails(id, &mails), StoreStatus::Ok);
     EXPECT_EQ(mails.size(), 1u);  // the mail stays to claim later
 }
 
-TEST_F(StoreTest, LoginCreatesOnceAndKeepsTheKeyOfABannedAccount) {
+TEST_P(StoreTest, LoginCreatesOnceAndKeepsTheKeyOfABannedAccount) {
     auto store = Open();
     server::LoginInput input;
     input.googleId = "device-1";
@@ -197,7 +214,7 @@ TEST_F(StoreTest, LoginCreatesOnceAndKeepsTheKeyOfABannedAccount) {
     EXPECT_EQ(banned.account.banReason, "cheating");
 }
 
-TEST_F(StoreTest, ConcurrentPurchasesOfOneItemChargeOnce) {
+TEST_P(StoreTest, ConcurrentPurchasesOfOneItemChargeOnce) {
     const long long id = NewAccount(*Open(), "buyer", 1000);
     std::atomic<int> bought{0}, owned{0}, other{0};
     std::vector<std::thread> threads;
@@ -231,7 +248,7 @@ TEST_F(StoreTest, ConcurrentPurchasesOfOneItemChargeOnce) {
     EXPECT_EQ(items, std::vector<int>{10});
 }
 
-TEST_F(StoreTest, ConcurrentPurchasesNeverOverdraw) {
+TEST_P(StoreTest, ConcurrentPurchasesNeverOverdraw) {
     // Enough jewels for one of the ten different items.
     const long long id = NewAccount(*Open(), "buyer", 500);
     std::atomic<int> bought{0}, poor{0};
@@ -255,7 +272,7 @@ TEST_F(StoreTest, ConcurrentPurchasesNeverOverdraw) {
     EXPECT_EQ(items.size(), 1u);  // a refused purchase leaves no ownership behind
 }
 
-TEST_F(StoreTest, ConcurrentMailClaimsPayOnce) {
+TEST_P(StoreTest, ConcurrentMailClaimsPayOnce) {
     auto store = Open();
     const long long id = NewAccount(*store, "mailer", 0);
     const long long other = NewAccount(*store, "someone", 0);
@@ -287,7 +304,7 @@ TEST_F(StoreTest, ConcurrentMailClaimsPayOnce) {
     EXPECT_EQ(left[0].id, plain);
 }
 
-TEST_F(StoreTest, VideoRewardsKeepToTheDailyNumberAndTheInterval) {
+TEST_P(StoreTest, VideoRewardsKeepToTheDailyNumberAndTheInterval) {
     auto store = Open();
     const long long id = NewAccount(*store, "viewer", 0);
     server::VideoRewardInput input{30, 2, 20, 86400 * 100};
@@ -305,7 +322,7 @@ TEST_F(StoreTest, VideoRewardsKeepToTheDailyNumberAndTheInterval) {
     EXPECT_EQ(store->PayVideoReward(424242, input, &jewels), StoreStatus::NotFound);
 }
 
-TEST_F(StoreTest, CostumesContestAndFriendCodes) {
+TEST_P(StoreTest, CostumesContestAndFriendCodes) {
     auto store = Open();
     const long long id = NewAccount(*store, "dresser", 0, 11111111);
     const long long friendId = NewAccount(*store, "friend", 0, 22222222);
@@ -347,7 +364,7 @@ TEST_F(StoreTest, CostumesContestAndFriendCodes) {
     EXPECT_EQ(mails[0].from, "nick-friend");
 }
 
-TEST_F(StoreTest, TamperingReportsLeadToAHackBanThatUnbanLifts) {
+TEST_P(StoreTest, TamperingReportsLeadToAHackBanThatUnbanLifts) {
     auto store = Open();
     const long long id = NewAccount(*store, "cheat", 0);
     bool banned = true;
