@@ -91,6 +91,8 @@ void VideoRewardAds::ShowRewardAds(AdsType _AdsType) {
     m_AdsType = _AdsType;
     if (isRewardAdsLoaded()) {
         base::LogDebug("View Ad");
+        // The video's own lines speak the language the player has now.
+        ad->SetTexts({.countdown = GameText(kCountdownTextCode), .earned = GameText(kEarnedTextCode)});
         ad->Show();
         return;
     }

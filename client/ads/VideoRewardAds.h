@@ -26,6 +26,8 @@ class VideoRewardAds : public engine::Component {
   public:
     // The text shown when no video is ready.
     static constexpr int kNoVideoTextCode = 117;
+    static constexpr int kCountdownTextCode = 154;  // the video's line under its countdown
+    static constexpr int kEarnedTextCode = 155;     // its line once watched
 
     engine::RewardedAds* ad = nullptr;
     std::string appId;

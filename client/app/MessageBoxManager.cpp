@@ -1,15 +1,16 @@
 #include "client/app/MessageBoxManager.h"
 
+#include "base/Log.h"
 #include "client/app/ClientSettings.h"
 #include "client/app/GUI_IDManager.h"
 #include "client/app/Main.h"
-#include "tables/GameTableManager.h"
+#include "client/app/SFXManager.h"
 #include "client/dressroom/ItemListSlot.h"
 #include "engine/core/App.h"
-#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "tables/GameTableManager.h"
 
 namespace stylist {
 namespace {
@@ -67,6 +68,10 @@ void MessageBoxManager::ShowMessage(bool _isShow) {
         type == GameMessageType::UpdateApp) {
         Set1btnWin();
     }
+    // A failure that ends the game sounds as one; every other message pops up.
+    const bool failure = type == GameMessageType::ExitApp || type == GameMessageType::UpdateApp;
+    if (Main::m_SFXManager != nullptr)
+        Main::m_SFXManager->PlaySound(failure ? SFXManager::kErrorSound : SFXManager::kPopupSound);
 }
 
 void MessageBoxManager::UpdateWindow() {

@@ -4,12 +4,16 @@
 #include <filesystem>
 #include <random>
 
+#include "base/Log.h"
+#include "client/app/GUI_IDManager.h"
 #include "client/app/Main.h"
-#include "tables/GameTableManager.h"
 #include "client/options/PauseWindow.h"
 #include "engine/core/App.h"
 #include "engine/core/Format.h"
-#include "base/Log.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+#include "tables/GameTableManager.h"
 
 namespace stylist {
 
@@ -25,6 +29,54 @@ std::vector<std::string> SFXManager::ListClips(const std::filesystem::path& reso
     }
     std::sort(clips.begin(), clips.end());
     return clips;
+}
+
+void SFXManager::BindOps() {
+    ops.On("InitGUI", [this] {
+        if (HasNode()) {
+            engine::Node* top = &node();
+            while (top->Parent() != nullptr) top = top->Parent();
+            if (engine::Node* ui = top->FindDeep(GUI_IDManager::kUiRootName)) HookPresses(*ui);
+        }
+    });
+    ops.On("PressStarted", [this] { PressStarted(); });
+}
+
+void SFXManager::HookFirst(engine::EventBindings& bindings) {
+    const std::vector<engine::EventBindings::Binding> list = bindings.List();
+    for (const auto& binding : list) {
+        if (binding.target == this) return;
+    }
+    bindings.Clear();
+    bindings.Add(this, "PressStarted");
+    for (const auto& binding : list) {
+        if (binding.target != nullptr) {
+            bindings.Add(binding.target, binding.op);
+        } else {
+            bindings.AddByName(binding.targetType, binding.op);
+        }
+    }
+}
+
+void SFXManager::HookPresses(engine::Node& root) {
+    std::vector<engine::Button*> buttons;
+    root.GetComponentsInChildren(buttons, true);
+    for (engine::Button* button : buttons) HookFirst(button->m_OnClick);
+    std::vector<engine::Toggle*> toggles;
+    root.GetComponentsInChildren(toggles, true);
+    for (engine::Toggle* toggle : toggles) HookFirst(toggle->m_OnChange);
+}
+
+void SFXManager::PressStarted() {
+    if (m_PressPending) return;  // a switch with a button on it is one press
+    m_PressPending = true;
+    m_EffectsAtPress = m_EffectsAsked;
+}
+
+void SFXManager::LateUpdate() {
+    if (!m_PressPending) return;
+    m_PressPending = false;
+    if (m_EffectsAsked == m_EffectsAtPress) PlaySound(kButtonSound);
 }
 
 void SFXManager::Start() {
@@ -83,6 +135,7 @@ void SFXManager::PlaySound(std::string _SFXFileName, bool IgnoreOption, float _f
         return;
     }
 
+    ++m_EffectsAsked;
     const float volume = row != nullptr ? kEffectVolumeListed : kEffectVolumeUnlisted;
     if (!IgnoreOption && !SwitchOn(false)) return;
     engine::Audio* audio = EffectsChannel();

@@ -10,6 +10,7 @@
 #include "client/app/GUI_IDManager.h"
 #include "client/app/GameTexts.h"
 #include "client/app/Main.h"
+#include "client/app/SFXManager.h"
 #include "engine/core/App.h"
 #include "engine/core/Format.h"
 #include "engine/core/Node.h"
@@ -75,6 +76,7 @@ void CaptureWindow::CloseWindow() {
 
 void CaptureWindow::CaptureScreen() {
     nowCapturing = true;
+    if (Main::m_SFXManager != nullptr) Main::m_SFXManager->PlaySound(SFXManager::kShutterSound);
     StartStep(RenderToTexture(kRenderSizeX, kRenderSizeY, _uitextureScreenshot));
 }
 

@@ -7,6 +7,7 @@
 #include "client/app/GUI_IDManager.h"
 #include "client/app/GameTexts.h"
 #include "client/app/Main.h"
+#include "client/app/SFXManager.h"
 #include "client/contest/ContestRankingListSlot.h"
 #include "client/contest/ContestSlot.h"
 #include "client/dressroom/ItemListSlot.h"
@@ -84,6 +85,7 @@ engine::Step ContestRankingWindow::REQ_contestranking() {
 
 void ContestRankingWindow::RES_contestranking(const std::string& _Result, const std::string& _text) {
     if (!AcceptAnswer(_Result)) return;
+    if (Main::m_SFXManager != nullptr) Main::m_SFXManager->PlaySound(SFXManager::kBattleName);
     m_RankingList.clear();
     int place = 0;
     AnswerRecord::ForEach("contestranking", _text, [this, &place](AnswerRecord& record) {

@@ -9,6 +9,8 @@
 #include "client/app/GUI_IDManager.h"
 #include "client/app/GameTexts.h"
 #include "client/app/Main.h"
+#include "client/app/SFXManager.h"
+#include "client/app/Stage.h"
 #include "client/contest/ContestSlot.h"
 #include "client/net/AnswerRecord.h"
 #include "client/net/PHPServerLayer.h"
@@ -60,10 +62,13 @@ void ContestWindow::OpenWindow() {
     if (m_MainPanel != nullptr) m_MainPanel->SetActive(true);
     m_iPage = 0;
     m_isVisible = true;
+    if (Main::m_SFXManager != nullptr) Main::m_SFXManager->PlaySound(SFXManager::kContestMusic);
     UpdateContestList(0);
 }
 
 void ContestWindow::CloseWindow() {
+    // Back in the room, the room's music.
+    if (m_isVisible && Main::m_SFXManager != nullptr) Main::m_SFXManager->PlaySound(Stage::kTitleMusic);
     m_isVisible = false;
     if (m_MainPanel != nullptr) m_MainPanel->SetActive(false);
 }
@@ -113,6 +118,7 @@ int ContestWindow::VoteSort(const DeckInfo& p1, const DeckInfo& p2) {
 }
 
 void ContestWindow::ClickVote(const DeckInfo& _pDeckInfo) {
+    if (Main::m_SFXManager != nullptr) Main::m_SFXManager->PlaySound(SFXManager::kVoteSound);
     StartStep(REQ_contestvote(_pDeckInfo.m_id, _pDeckInfo.m_UserID, _pDeckInfo.m_ivoterank));
     // Moves on without waiting for the answer; after the last group this closes.
     ++m_iPage;
@@ -170,6 +176,8 @@ void ContestWindow::RES_contestvote(const std::string& _Result, const std::strin
             Main::m_UserData->SetJewel(static_cast<std::int64_t>(jewels));
             Main::m_UserData->m_VoteLockEndTime = static_cast<std::int64_t>(lockEnd);
         }
+        // The vote's result gets a short fanfare.
+        if (Main::m_SFXManager != nullptr) Main::m_SFXManager->PlaySound(SFXManager::kBattleName);
         QueueMessage(GameText(kTextVoteResultBase + code));
     });
 }

@@ -11,6 +11,7 @@
 #include "client/app/GameTexts.h"
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
+#include "client/app/SFXManager.h"
 #include "client/capture/CaptureWindow.h"
 #include "client/contest/ContestRankingWindow.h"
 #include "client/contest/ContestWindow.h"
@@ -286,6 +287,7 @@ void SelectCharWindow::ClickItem(ItemTable* item) {
         m_CurDeckInfo.TakeOff(slot);
     }
     if (m_CharSlot != nullptr) m_CharSlot->UpdateCharCostume(m_CurDeckInfo);
+    if (Main::m_SFXManager != nullptr) Main::m_SFXManager->PlaySound(SFXManager::kEquipSound);
     SaveCurCostumeState();
 }
 

@@ -3,6 +3,7 @@
 
 #include "base/Log.h"
 #include "client/app/Main.h"
+#include "client/app/SFXManager.h"
 #include "client/dressroom/ItemListSlot.h"
 #include "client/dressroom/ItemSubTabSlot.h"
 #include "client/dressroom/ItemTabSlot.h"
@@ -52,6 +53,7 @@ void SelectCharWindow::UpdateItemTabList_R() {
 }
 
 void SelectCharWindow::ClickItemTab(CategoryTable* cat) {
+    if (Main::m_SFXManager != nullptr) Main::m_SFXManager->PlaySound(SFXManager::kTabSound);
     m_pCurCAT = cat;
     m_pCurSCA = nullptr;
     // The tab on show looks selected, also the first one the room opens with.
@@ -81,6 +83,7 @@ void SelectCharWindow::UpdateColorTabList() {
 }
 
 void SelectCharWindow::ClickSubItemTab(SubCategoryTable* sca) {
+    if (Main::m_SFXManager != nullptr) Main::m_SFXManager->PlaySound(SFXManager::kTabSound);
     m_pCurSCA = sca;
     for (ItemSubTabSlot* slot : m_SlotList_Color)
         if (slot->m_isUse) slot->SetSelected(slot->m_pSCA == sca);

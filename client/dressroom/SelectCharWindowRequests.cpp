@@ -7,6 +7,7 @@
 #include "client/app/AnswerResult.h"
 #include "client/app/GameTexts.h"
 #include "client/app/Main.h"
+#include "client/app/SFXManager.h"
 #include "client/dressroom/ItemListSlot.h"
 #include "client/dressroom/PreviewWindow.h"
 #include "client/dressroom/SelectCharWindow.h"
@@ -84,6 +85,7 @@ void SelectCharWindow::RES_buyitem(const std::string& _Result, const std::string
         }
         if (Main::m_UserData != nullptr) Main::m_UserData->SetJewel(jewels);
         if (Main::m_GoldPanel != nullptr) Main::m_GoldPanel->UpdatePoint();
+        if (Main::m_SFXManager != nullptr) Main::m_SFXManager->PlaySound(SFXManager::kPurchaseSound);
     });
 }
 
@@ -94,6 +96,7 @@ void SelectCharWindow::RES_adsreward(const std::string& _Result, const std::stri
         const std::int64_t jewels = record.Int64(1);
         if (!record.Ok()) return;
         if (Main::m_UserData != nullptr) Main::m_UserData->SetJewel(jewels);
+        if (Main::m_SFXManager != nullptr) Main::m_SFXManager->PlaySound(SFXManager::kRewardSound);
         QueueMessage(engine::Format(GameText(kTextAdsPaid), paid));
     });
 }

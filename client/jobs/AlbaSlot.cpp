@@ -47,6 +47,7 @@ void AlbaSlot::DeclareFields(engine::FieldBinder& binder) {
     binder.Field("m_RewardRubyLabel", m_RewardRubyLabel);
     binder.Field("m_NormalRewardLabel", m_NormalRewardLabel);
     binder.Field("m_AdsRewardLabel", m_AdsRewardLabel);
+    binder.Field("m_DetailRoot", m_DetailRoot);
     binder.Field("m_LockObj", m_LockObj);
     binder.Field("m_NeedPointLabel", m_NeedPointLabel);
     binder.Field("m_BtnRoot", m_BtnRoot);
@@ -70,15 +71,15 @@ void AlbaSlot::SetData(AlbaTable* job) {
     SetText(m_NormalRewardLabel, engine::Format("{0:N0}", alba.m_RewardRubyCnt));
     SetText(m_AdsRewardLabel, engine::Format("{0:N0}", m_AdsReward));
 
-    Show(m_LockObj, false);
-    const std::int64_t points = Main::m_UserData != nullptr ? Main::m_UserData->m_Point : 0;
-    if (points < static_cast<std::int64_t>(alba.m_OpenPoint)) {
-        SetText(m_NeedPointLabel, engine::Format(GameText(kTextLocked), alba.m_OpenPoint));
-        Show(m_LockObj, true);
-    }
-
     const int running = RunningJob();
-    Show(m_BtnRoot, running == -1 || running == alba.m_Index);
+    const std::int64_t points = Main::m_UserData != nullptr ? Main::m_UserData->m_Point : 0;
+    // A locked job shows its name and what unlocks it; its details and
+    // buttons would lie under the lock's plate. The running job stays whole.
+    const bool locked = points < static_cast<std::int64_t>(alba.m_OpenPoint) && running != alba.m_Index;
+    if (locked) SetText(m_NeedPointLabel, engine::Format(GameText(kTextLocked), alba.m_OpenPoint));
+    Show(m_LockObj, locked);
+    Show(m_DetailRoot, !locked);
+    Show(m_BtnRoot, !locked && (running == -1 || running == alba.m_Index));
     if (running == -1) {
         SetText(m_StateLabel, GameText(kTextIdle));
         Show(m_AlbaStartRoot, true);

@@ -40,6 +40,7 @@ class AlbaSlot : public engine::Component {
     engine::Label* m_RewardRubyLabel = nullptr;
     engine::Label* m_NormalRewardLabel = nullptr;
     engine::Label* m_AdsRewardLabel = nullptr;
+    engine::Node* m_DetailRoot = nullptr;  // the job's length, pay, progress and reward item
     engine::Node* m_LockObj = nullptr;
     engine::Label* m_NeedPointLabel = nullptr;
     engine::Node* m_BtnRoot = nullptr;

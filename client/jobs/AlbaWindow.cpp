@@ -6,6 +6,7 @@
 #include "client/app/GUI_IDManager.h"
 #include "client/app/GameTexts.h"
 #include "client/app/Main.h"
+#include "client/app/SFXManager.h"
 #include "client/dressroom/SelectCharWindow.h"
 #include "client/jobs/AlbaSlot.h"
 #include "client/net/AnswerRecord.h"
@@ -125,6 +126,7 @@ void AlbaWindow::RES_startalba(const std::string& _Result, const std::string& _t
         Main::m_UserData->m_AlbaIndex = index;
         Main::m_UserData->m_AlbaEndTime = static_cast<std::int64_t>(endTime);
         Main::m_UserData->m_TodayAlbaCnt = today;
+        if (Main::m_SFXManager != nullptr) Main::m_SFXManager->PlaySound(SFXManager::kEquipSound);
     });
     UpdateWindow();
 }
@@ -138,6 +140,7 @@ void AlbaWindow::RES_endalba(const std::string& _Result, const std::string& _tex
         const int paid = record.Int(4);
         const int item = record.Int(5);
         if (!record.Ok()) return;
+        if (Main::m_SFXManager != nullptr) Main::m_SFXManager->PlaySound(SFXManager::kRewardSound);
         AlbaTable* alba =
             Main::m_GameTableManager != nullptr ? Main::m_GameTableManager->Find_ALB_Table(job) : nullptr;
         if (alba != nullptr) {

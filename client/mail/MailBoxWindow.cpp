@@ -6,6 +6,7 @@
 #include "client/app/AnswerResult.h"
 #include "client/app/GameTexts.h"
 #include "client/app/Main.h"
+#include "client/app/SFXManager.h"
 #include "client/mail/MailBoxListSlot.h"
 #include "client/net/AnswerRecord.h"
 #include "client/net/PHPServerLayer.h"
@@ -212,6 +213,8 @@ void MailBoxWindow::RES_GetMailBoxReward(const std::string& _Result, const std::
         // player the list update of mails the server has already paid.
         const std::int64_t jewel = record.Int64(1);
         if (record.Ok() && Main::m_UserData != nullptr) Main::m_UserData->SetJewel(jewel);
+        if (record.Ok() && Main::m_SFXManager != nullptr)
+            Main::m_SFXManager->PlaySound(SFXManager::kRewardSound);
         // The paid mails leave the list even when the total did not read.
         if (record.FieldCount() > 2) RemoveMail(record.Text(2));
     });

@@ -1,14 +1,15 @@
 #include "client/town/TownStore.h"
 
+#include "base/Log.h"
 #include "client/app/Main.h"
-#include "tables/GameTableManager.h"
-#include "tables/StoreTable.h"
+#include "client/app/SFXManager.h"
 #include "client/net/UserData.h"
 #include "client/town/TownStoreWindow.h"
 #include "client/town/TownWindow.h"
-#include "base/Log.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "tables/GameTableManager.h"
+#include "tables/StoreTable.h"
 
 namespace stylist {
 
@@ -41,6 +42,7 @@ engine::Step TownStore::FindStore() {
 }
 
 void TownStore::ClickStore() {
+    if (Main::m_SFXManager != nullptr) Main::m_SFXManager->PlaySound(SFXManager::kPopupSound);
     if (m_pSTO == nullptr) return;
     if (Main::m_TownWindow != nullptr) Main::m_TownWindow->CloseWindow();
     if (Main::m_TownStoreWindow != nullptr) Main::m_TownStoreWindow->OpenWindow(m_pSTO->m_Index);

@@ -17,6 +17,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Toggle.h"
 #include "tables/CategoryTable.h"
 #include "tables/GameTableManager.h"
 #include "tables/ItemTable.h"
@@ -92,6 +93,7 @@ void TownStoreWindow::OpenWindow(int store) {
     m_pCurCAT = nullptr;
     if (!m_pSTO->m_ShowCategory.empty())
         m_pCurCAT = Main::m_GameTableManager->Find_CAT_Table(m_pSTO->m_ShowCategory.front());
+    MarkCurrentTab();
     UpdateItemList();
 
     DeckInfo outfit;
@@ -123,7 +125,14 @@ void TownStoreWindow::SetChar(const DeckInfo& deck) {
 
 void TownStoreWindow::ClickItemTab(CategoryTable* cat) {
     m_pCurCAT = cat;
+    MarkCurrentTab();
     UpdateItemList();
+}
+
+// The tab on show looks selected, also the first one the store opens with.
+void TownStoreWindow::MarkCurrentTab() {
+    for (ItemTabSlot* slot : m_SlotList)
+        if (slot->m_isUse && slot->m_Toggle != nullptr) slot->m_Toggle->Set(slot->m_pCAT == m_pCurCAT);
 }
 
 void TownStoreWindow::ClickItem(ItemTable* item) {

@@ -2,6 +2,8 @@
 
 #include "client/app/GUI_IDManager.h"
 #include "client/app/Main.h"
+#include "client/app/SFXManager.h"
+#include "client/app/Stage.h"
 #include "client/contest/ContestRankingWindow.h"
 #include "client/contest/ContestSlot.h"
 #include "client/dressroom/SelectCharWindow.h"
@@ -35,6 +37,7 @@ void TownWindow::OpenWindow() {
     }
     if (m_MainPanel != nullptr) m_MainPanel->SetActive(true);
     m_isVisible = true;
+    if (Main::m_SFXManager != nullptr) Main::m_SFXManager->PlaySound(SFXManager::kTownMusic);
     if (Main::m_LobbyCharManager != nullptr) Main::m_LobbyCharManager->SetLobbyStage(0);
 }
 
@@ -45,6 +48,7 @@ void TownWindow::CloseWindow() {
 
 void TownWindow::ClickTown() {
     CloseWindow();
+    if (Main::m_SFXManager != nullptr) Main::m_SFXManager->PlaySound(Stage::kTitleMusic);
     if (Main::m_SelectCharWindow != nullptr) Main::m_SelectCharWindow->OpenWindow();
 }
 

@@ -25,6 +25,12 @@ struct AdEvent {
     double rewardAmount = 0.0;
 };
 
+// The lines a service draws itself over its video, in the player's language.
+struct AdTexts {
+    std::string countdown = "Reward in {0} s";  // {0}: the seconds left
+    std::string earned = "Reward earned";
+};
+
 class RewardedAds {
   public:
     using Listener = std::function<void(const AdEvent&)>;
@@ -38,6 +44,8 @@ class RewardedAds {
     virtual void Show() = 0;
     // Delivers pending events to the listener.
     virtual void Pump() = 0;
+    // A service that shows no words of its own ignores them.
+    virtual void SetTexts(const AdTexts& texts) { (void)texts; }
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // answers), on the whole headless client signed in; and the records and typed
 // fields as every handler reads them.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -33,7 +34,10 @@ void ReadEveryField(std::string_view command, std::string_view payload) {
 stylist::test::HeadlessClient& Client() {
     static std::unique_ptr<stylist::test::HeadlessClient> client = [] {
         auto made = std::make_unique<stylist::test::HeadlessClient>();
-        if (!made->TryBuild()) std::abort();
+        if (!made->TryBuild()) {
+            std::fprintf(stderr, "the client did not build: %s\n", made->Error().c_str());
+            std::abort();
+        }
         made->SignInByHand();
         return made;
     }();

@@ -9,11 +9,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -25,11 +28,14 @@
 #include "client/app/GameTexts.h"
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
+#include "client/contest/ContestWindow.h"
 #include "client/dressroom/CharSlot.h"
 #include "client/dressroom/DeckInfo.h"
+#include "client/dressroom/DeckListWindow.h"
 #include "client/dressroom/ItemSubTabSlot.h"
 #include "client/dressroom/ItemTabSlot.h"
 #include "client/dressroom/SelectCharWindow.h"
+#include "client/jobs/AlbaSlot.h"
 #include "client/jobs/AlbaWindow.h"
 #include "client/net/GoldPanel.h"
 #include "client/net/UserData.h"
@@ -37,6 +43,7 @@
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/backends/sdl/SdlSession.h"
 #include "engine/backends/sdl/SdlText.h"
+#include "engine/core/Format.h"
 #include "engine/core/Node.h"
 #include "engine/core/Resources.h"
 #include "engine/render/DrawList.h"
@@ -49,9 +56,11 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/TouchCheck.h"
+#include "tables/AlbaTable.h"
 #include "tables/CategoryTable.h"
 #include "tables/ErrorList.h"
 #include "tables/GameTableManager.h"
+#include "tables/ItemTable.h"
 #include "tables/SubCategoryTable.h"
 #include "tests/client/support/HeadlessClient.h"
 
@@ -66,6 +75,7 @@ constexpr float kHalfHeight = 480.0f;
 constexpr int kSlack = 2;
 // The loading panel: up while a request is in flight.
 constexpr int kLoadingPanelId = 8900;
+constexpr int kLoadingCaptionId = 20090;
 
 // The widest values a label of each kind can show.
 const std::map<std::string, std::vector<std::string>> kWidestValues = {
@@ -87,6 +97,105 @@ const std::map<int, std::string> kValueLabels = {
     {GoldPanel::kJewelLabelId, "jewels"},
     {GoldPanel::kPointLabelId, "points"},
 };
+
+// Labels of the windows' lists and slots, known by the end of their path
+// (their rows are copies of one template): the texts each can show, at their
+// widest, in the language loaded now. `Largest` gives the widest number with
+// as many digits as the largest the shipped tables hold.
+struct Largest {
+    std::int64_t price = 0;       // an item's jewel price
+    std::int64_t itemPoints = 0;  // an item's style points
+    std::int64_t pay = 0;         // a job's pay in jewels, times the video's bonus
+    std::int64_t openPoints = 0;  // the style points that unlock a job
+    std::int64_t minutes = 0;     // a job's length
+};
+
+std::int64_t Nines(std::int64_t largest) {
+    std::int64_t nines = 9;
+    while (nines < largest) nines = nines * 10 + 9;
+    return nines;
+}
+
+using ValueTexts = std::function<std::vector<std::string>(const Largest&)>;
+
+std::vector<std::string> Texts(std::initializer_list<std::string> texts) {
+    return texts;
+}
+
+const std::vector<std::pair<std::string, ValueTexts>>& PathValueLabels() {
+    static const std::vector<std::pair<std::string, ValueTexts>> labels = {
+        // Counts.
+        {"DeckListWindow/Panel/Count",
+         [](const Largest&) {
+             return Texts({engine::Format(GameText(DeckListWindow::kTextDeckCount), 60)});
+         }},
+        {"AlbaWindow/Panel/Count",
+         [](const Largest&) {
+             return Texts({engine::Format(GameText(AlbaWindow::kTextDailyCount), 60, 60)});
+         }},
+        {"Details/Progress/Count", [](const Largest&) { return Texts({"100 / 100"}); }},
+        {"MailBoxWindow/Badge/Count", [](const Largest&) { return Texts({"60"}); }},
+        {"ContestWindow/Panel/Progress",
+         [](const Largest&) {
+             return Texts({engine::Format(GameText(ContestWindow::kTextProgress), 60, 60)});
+         }},
+        {"Likes/Value", [](const Largest&) { return Texts({"99999"}); }},
+        {"Place/Value", [](const Largest&) { return Texts({"60"}); }},
+        // Clocks: the job, the contest's entry and vote locks, the wall, the pop-up's countdown.
+        {"JobClock/Time",
+         [](const Largest&) {
+             return Texts({"00:00:00", GameText(SelectCharWindow::kTextAlbaDone)});
+         }},
+        {"EntryClock/Time", [](const Largest&) { return Texts({"00:00:00"}); }},
+        {"VoteClock/Time", [](const Largest&) { return Texts({"00:00:00"}); }},
+        {"WallClock/Time", [](const Largest&) { return Texts({"00:00:00"}); }},
+        {"AlbaPopUpWindow/Panel/Left", [](const Largest&) { return Texts({"00:00:00"}); }},
+        {"Buttons/Start/State", [](const Largest&) { return Texts({"00:00:00"}); }},
+        // A job's length, pay and lock.
+        {"AlbaPopUpWindow/Panel/Time",
+         [](const Largest& l) {
+             return Texts(
+                 {engine::Format(GameText(AlbaSlot::kTextMinutes), std::to_string(Nines(l.minutes)) + ".5")});
+         }},
+        {"NeedMin/Value",
+         [](const Largest& l) {
+             return Texts(
+                 {engine::Format(GameText(AlbaSlot::kTextMinutes), std::to_string(Nines(l.minutes)) + ".5")});
+         }},
+        {"AlbaPopUpWindow/Panel/Reward",
+         [](const Largest& l) { return Texts({std::to_string(Nines(l.pay))}); }},
+        {"AlbaPopUpWindow/Panel/Reward2",
+         [](const Largest& l) { return Texts({std::to_string(Nines(l.pay))}); }},
+        {"Details/RewardRuby",
+         [](const Largest& l) { return Texts({engine::Format("{0} ({1})", Nines(l.pay), Nines(l.pay))}); }},
+        {"Plain/Amount", [](const Largest& l) { return Texts({engine::Format("{0:N0}", Nines(l.pay))}); }},
+        {"Video/Amount", [](const Largest& l) { return Texts({engine::Format("{0:N0}", Nines(l.pay))}); }},
+        {"Lock/Text",
+         [](const Largest& l) {
+             return Texts({engine::Format(GameText(AlbaSlot::kTextLocked), Nines(l.openPoints))});
+         }},
+        // Item slots of the room, the presets, the stores, the question and the prize.
+        {"Price/Label", [](const Largest& l) { return Texts({std::to_string(Nines(l.price))}); }},
+        {"Point/Label", [](const Largest& l) { return Texts({std::to_string(Nines(l.itemPoints))}); }},
+        {"TownStoreWindow/Panel/Jewels/Total", [](const Largest&) { return Texts({"2,147,483,647"}); }},
+        // Nicknames: contestants, the ranking, the town's leader and walkers.
+        {"ContestWindow/Panel/Slot0/Name", nullptr},
+        {"ContestWindow/Panel/Slot1/Name", nullptr},
+        {"ContestWindow/Panel/Slot2/Name", nullptr},
+        {"ContestWindow/Panel/Slot3/Name", nullptr},
+        {"ContestRankingWindow/Panel/Line0/Name", nullptr},
+        {"ContestRankingWindow/Panel/Line1/Name", nullptr},
+        {"ContestRankingWindow/Panel/Line2/Name", nullptr},
+        {"Leader/Name", nullptr},
+        {"MyChar/Name", nullptr},
+    };
+    return labels;
+}
+
+bool EndsWith(const std::string& path, const std::string& end) {
+    return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0 &&
+           (path.size() == end.size() || path[path.size() - end.size() - 1] == '/');
+}
 
 struct Screen {
     const char* name;
@@ -153,7 +262,21 @@ int Round(float value) {
 class ScreenCheck {
   public:
     ScreenCheck(test::HeadlessClient& client, std::string language)
-        : m_Client(client), m_Language(std::move(language)) {}
+        : m_Client(client), m_Language(std::move(language)) {
+        for (const auto& item : client.Tables().m_ITM) {
+            if (item == nullptr) continue;
+            m_Largest.price = std::max<std::int64_t>(m_Largest.price, item->m_isPrice);
+            m_Largest.itemPoints = std::max<std::int64_t>(m_Largest.itemPoints, item->m_iPoint);
+        }
+        for (const auto& job : client.Tables().m_ALB) {
+            if (job == nullptr) continue;
+            m_Largest.pay =
+                std::max<std::int64_t>(m_Largest.pay, AlbaSlot::kVideoMultiplier * job->m_RewardRubyCnt);
+            m_Largest.openPoints = std::max<std::int64_t>(m_Largest.openPoints, job->m_OpenPoint);
+            m_Largest.minutes =
+                std::max<std::int64_t>(m_Largest.minutes, static_cast<std::int64_t>(job->m_NeedMin));
+        }
+    }
 
     // The nodes of the widgets on the screen now.
     std::set<const engine::Node*> ActiveWidgets() const {
@@ -182,6 +305,7 @@ class ScreenCheck {
         m_Client.app->GetScene().Root().GetComponentsInChildren(labels, false);
         for (engine::Label* label : labels) CheckLabel(*label);
         CheckCurrencyPanel();
+        CheckFiguresUncut();
         return TakeProblems();
     }
 
@@ -234,6 +358,15 @@ class ScreenCheck {
         const auto kind = id ? kValueLabels.find(id->m_ID) : kValueLabels.end();
         if (kind != kValueLabels.end())
             for (const std::string& value : kWidestValues.at(kind->second)) texts.push_back(value);
+        const std::string path = std::regex_replace(PathOf(node), std::regex(" +[0-9]+(/|$)"), "$1");
+        for (const auto& [end, values] : PathValueLabels()) {
+            if (!EndsWith(path, end)) continue;
+            if (values == nullptr)
+                for (const std::string& value : kWidestValues.at("nickname")) texts.push_back(value);
+            else
+                for (std::string& value : values(m_Largest)) texts.push_back(std::move(value));
+            break;
+        }
         return texts;
     }
 
@@ -401,6 +534,33 @@ class ScreenCheck {
         return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
     }
 
+    // No part of a figure lies under the currency panel: a hat's top stays in view.
+    void CheckFiguresUncut() {
+        const engine::Node* panel = GUI_IDManager::FindNode(GoldPanel::kMainPanelId);
+        if (panel == nullptr || !panel->ActiveInHierarchy()) return;
+        engine::DrawList list;
+        list.Build(m_Client.app->GetScene().Root());
+        const auto& commands = list.Commands();
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            const engine::DrawCommand& part = commands[i];
+            if (part.kind != engine::DrawKind::Quad || part.node == nullptr || part.color.a <= 0.0f ||
+                !InFigure(*part.node) || m_CutParts.contains(part.node))
+                continue;
+            for (std::size_t j = i + 1; j < commands.size(); ++j) {
+                const engine::DrawCommand& over = commands[j];
+                if (over.kind != engine::DrawKind::Quad || over.node == nullptr || over.color.a <= 0.0f ||
+                    !IsWithin(*over.node, *panel) || !Meet(part.rect, over.rect))
+                    continue;
+                m_CutParts.insert(part.node);
+                Report(*part.node, part.sprite,
+                       "is cut by the currency panel's " + PathOf(*over.node) + " (its top at y " +
+                           std::to_string(Round(part.rect.Top())) + ", the panel down to y " +
+                           std::to_string(Round(over.rect.Bottom())) + ")");
+                break;
+            }
+        }
+    }
+
     // Nothing of another window may lie over the jewel and style point totals.
     void CheckCurrencyPanel() {
         const engine::Node* panel = GUI_IDManager::FindNode(GoldPanel::kMainPanelId);
@@ -429,11 +589,37 @@ class ScreenCheck {
     }
 
     test::HeadlessClient& m_Client;
+    Largest m_Largest;
     std::string m_Language;
     std::string m_Screen;
     engine::SdlText m_Text{nullptr};
     std::vector<std::string> m_Problems;
+    // The figures' parts found cut once: the figure stays under the next windows.
+    std::set<const engine::Node*> m_CutParts;
 };
+
+// The outfit that reaches highest: of the hats, the hair and its ornaments,
+// in each costume slot the item whose part's top layer lies highest.
+DeckInfo TallestOutfit(test::HeadlessClient& client, const std::filesystem::path& resources) {
+    DeckInfo outfit = DeckInfo::Default();
+    std::map<int, std::pair<int, int>> tallest;  // slot: its item's top, the item
+    const std::regex top("\"y\"\\s*:\\s*(-?[0-9]+)");
+    for (const auto& item : client.Tables().m_ITM) {
+        if (item == nullptr ||
+            !(item->ResourceFileName.starts_with("hat_") || item->ResourceFileName.starts_with("hair")))
+            continue;
+        std::ifstream file(resources / "assets" / "parts" / (item->ResourceFileName + ".json"));
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        for (auto at = std::sregex_iterator(text.begin(), text.end(), top); at != std::sregex_iterator();
+             ++at) {
+            const int y = std::stoi((*at)[1].str());
+            auto [entry, added] = tallest.try_emplace(item->Category, y, item->index);
+            if (!added && y < entry->second.first) entry->second = {y, item->index};
+        }
+    }
+    for (const auto& [slot, entry] : tallest) outfit.TryOn(slot, entry.second);
+    return outfit;
+}
 
 // Lets a window finish opening: the requests it posts are answered with
 // "nothing", and the loading panel they raise is down again.
@@ -487,6 +673,20 @@ TEST_P(ScreenCheckTest, EveryWindowIsTouchableAndItsTextsFit) {
     // The title, as the program starts: in the device's language before any sign-in.
     client.Frames(2);
     checkScreen("title");
+    // The title's hint says what to do: it names the button that starts the game.
+    {
+        const engine::Node* hint = GUI_IDManager::FindNode(20052);
+        const engine::Node* guest = GUI_IDManager::FindNode(20050);
+        ASSERT_NE(hint, nullptr);
+        ASSERT_NE(guest, nullptr);
+        const std::string caption = guest->GetComponent<engine::Label>()->PlainText();
+        ASSERT_THAT(caption, ::testing::Not(IsEmpty()));
+        EXPECT_THAT(hint->GetComponent<engine::Label>()->PlainText(), ::testing::HasSubstr(caption));
+        // The loading panel, up as soon as the first request goes, already speaks it too.
+        const engine::Node* loading = GUI_IDManager::FindNode(kLoadingCaptionId);
+        ASSERT_NE(loading, nullptr);
+        EXPECT_EQ(loading->GetComponent<engine::Label>()->PlainText(), GameText(kLoadingCaptionId));
+    }
 
     client.SignInByHand();
     client.User().m_SelectedLanguageIndex = language == "ko" ? UserData::kKorean : UserData::kEnglish;
@@ -498,6 +698,14 @@ TEST_P(ScreenCheckTest, EveryWindowIsTouchableAndItsTextsFit) {
     Main::m_GoldPanel->SetPoint(99999);
     for (const Screen& screen : kScreens) {
         ASSERT_TRUE(CallWindowOp(root, screen.window, "OpenWindow")) << screen.window;
+        // The heroine in her tallest hat and hair, as a player may dress her.
+        if (std::string(screen.window) == "SelectCharWindow") {
+            SelectCharWindow& room = *Main::m_SelectCharWindow;
+            room.m_CurDeckInfo = TallestOutfit(client, resources);
+            auto* heroine = GUI_IDManager::FindInID<CharSlot>(SelectCharWindow::kCharSlotId);
+            ASSERT_NE(heroine, nullptr);
+            heroine->SetCostume(room.m_CurDeckInfo);
+        }
         checkScreen(screen.name);
         // The dressing room stays under every other window; its companion talks once.
         if (std::string(screen.window) == "SelectCharWindow") {
@@ -518,6 +726,34 @@ TEST_P(ScreenCheckTest, EveryWindowIsTouchableAndItsTextsFit) {
             under = check.ActiveWidgets();
         } else
             CallWindowOp(root, screen.window, "CloseWindow");
+        client.Frames(3);
+    }
+    // The contest with its groups full, the widest names in both scripts: the
+    // server's answer to the window's fetch, as the link would bring it.
+    {
+        std::string entries;
+        for (int id = 1; id <= 8; ++id)
+            entries += std::to_string(id) + "`" + kWidestValues.at("nickname")[id % 2] +
+                       "`0,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,853,-1,-1`u" + std::to_string(id) +
+                       "`99999&";
+        ASSERT_NE(Main::m_ContestWindow, nullptr);
+        Main::m_ContestWindow->PreOpenWindow(0);
+        client.Frames(1);
+        ASSERT_EQ(client.LastCommand(), "getcontestcostume");
+        client.Reply(test::HeadlessClient::AnswerLine("getcontestcostume", "1", entries));
+        ASSERT_TRUE(Main::m_ContestWindow->m_isVisible);
+        checkScreen("contest (entries)");
+        CallWindowOp(root, "ContestWindow", "CloseWindow");
+        client.Frames(3);
+    }
+    // The job board with every job still locked: the lock texts show.
+    {
+        const std::int64_t points = client.User().m_Point;
+        client.User().m_Point = 0;
+        ASSERT_TRUE(CallWindowOp(root, "AlbaWindow", "OpenWindow"));
+        checkScreen("jobs (locked)");
+        CallWindowOp(root, "AlbaWindow", "CloseWindow");
+        client.User().m_Point = points;
         client.Frames(3);
     }
     // A job running, then done: the room's job clock, the board's collect
@@ -627,6 +863,44 @@ TEST(DressingRoomTabsTest, TheTabAndSubTabOnShowLookSelected) {
     ASSERT_GE(used.size(), 2u);
     used[1]->Click();
     EXPECT_THAT(selectedSubTabs(), ::testing::ElementsAre(used[1]->m_pSCA));
+}
+
+// A store's tab on show looks selected from its opening on, and the mark
+// follows a tap on another tab.
+TEST(TownStoreTabsTest, TheTabOnShowLooksSelected) {
+    test::HeadlessClient client;
+    ASSERT_TRUE(client.Build());
+    client.SignInByHand();
+    engine::Node& root = client.app->GetScene().Root();
+    ASSERT_TRUE(CallWindowOp(root, "SelectCharWindow", "OpenWindow"));
+    Settle(client);
+    TownStoreWindow& store = *Main::m_TownStoreWindow;
+    auto selectedTabs = [&] {
+        std::vector<const CategoryTable*> on;
+        for (const ItemTabSlot* slot : store.m_SlotList)
+            if (slot->m_isUse && slot->m_Toggle != nullptr && slot->m_Toggle->Value())
+                on.push_back(slot->m_pCAT);
+        return on;
+    };
+    bool sawTwoTabs = false;
+    for (const auto& record : client.Tables().m_STO) {
+        if (record == nullptr) continue;
+        store.OpenWindow(record->m_Index);
+        client.Frames(2);
+        ASSERT_NE(store.m_pCurCAT, nullptr) << "store " << record->m_Index;
+        EXPECT_THAT(selectedTabs(), ::testing::ElementsAre(store.m_pCurCAT)) << "store " << record->m_Index;
+        std::vector<ItemTabSlot*> used;
+        for (ItemTabSlot* slot : store.m_SlotList)
+            if (slot->m_isUse) used.push_back(slot);
+        if (used.size() >= 2) {
+            sawTwoTabs = true;
+            used[1]->Click();
+            EXPECT_THAT(selectedTabs(), ::testing::ElementsAre(used[1]->m_pCAT))
+                << "store " << record->m_Index;
+        }
+        store.CloseWindow();
+    }
+    EXPECT_TRUE(sawTwoTabs) << "no store has two tabs to switch between";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, ScreenCheckTest, ::testing::Values("ko", "en"));

@@ -136,6 +136,52 @@ def theme():
     return tr.buf
 
 
+def _loop(bpm, chords, roots, melody, swing_hat=0.12):
+    """Bars of pad chords, a plucked bass on the beat, kick and snare, and a bell melody
+    in eighths; the track is whole bars long, so it loops without a seam."""
+    beat = 60.0 / bpm
+    bars = len(melody)
+    tr = Track(bars * 4 * beat)
+    for b in range(bars):
+        t0 = b * 4 * beat
+        for n in chords[b % len(chords)]:
+            tr.add(t0, pad(_note(n), 4 * beat), 0.35)
+        for q in range(4):
+            tr.add(t0 + q * beat, pluck(_note(roots[b % len(roots)]) * (2 if q % 2 else 1), beat * 0.9), 0.5)
+            tr.add(t0 + q * beat, kick() if q % 2 == 0 else noise(0.12, 30, 300 + b * 4 + q), 0.5 if q % 2 == 0 else 0.25)
+            tr.add(t0 + q * beat + beat / 2, noise(0.05, 60, 400 + b * 4 + q, tone=0.9), swing_hat)
+        for e, n in enumerate(melody[b]):
+            if n:
+                tr.add(t0 + e * beat / 2, bell(_note(n), beat * 1.2), 0.55)
+    return tr.buf
+
+
+def contest_theme():
+    """'Contest Theme': a brisk runway loop in A minor, 8 bars at 128 bpm (15 s)."""
+    chords = [("A3", "C4", "E4"), ("F3", "A3", "C4"), ("C3", "E3", "G3"), ("G3", "B3", "D4")]
+    roots = ["A1", "F1", "C2", "G1"]
+    melody = [
+        ["E5", None, "A5", "E5", "C5", "E5", "A5", None], ["F5", "E5", "C5", "A4", "C5", None, "F5", None],
+        ["G5", "E5", "C5", "E5", "G5", None, "C6", None], ["B5", "G5", "D5", "G5", "B5", "A5", "G5", None],
+        ["A5", None, "E5", "A5", "C6", "B5", "A5", None], ["F5", "A5", "C6", "A5", "F5", None, "E5", None],
+        ["E5", "G5", "C6", "G5", "E5", "D5", "C5", None], ["D5", "G5", "B5", "D6", "B5", None, None, None],
+    ]
+    return _loop(128, chords, roots, melody, 0.16)
+
+
+def town_theme():
+    """'Town Theme': an easy stroll in G major, 8 bars at 96 bpm (20 s)."""
+    chords = [("G3", "B3", "D4"), ("E3", "G3", "B3"), ("C3", "E3", "G3"), ("D3", "F#3", "A3")]
+    roots = ["G1", "E1", "C2", "D2"]
+    melody = [
+        ["D5", "B4", "G4", "B4", "D5", None, "G5", None], ["E5", None, "B4", None, "G4", "B4", "E5", None],
+        ["C5", "E5", "G5", "E5", "C5", None, "E5", None], ["D5", "F#5", "A5", None, "F#5", "D5", None, None],
+        ["G5", None, "D5", "B4", "D5", "G5", "B5", None], ["B5", "G5", "E5", None, "G5", None, "B4", None],
+        ["C5", None, "E5", "G5", "C6", None, "G5", None], ["A5", "F#5", "D5", "A4", "D5", None, None, None],
+    ]
+    return _loop(96, chords, roots, melody, 0.08)
+
+
 def sting():
     """'DM-CGS-01': the title's rising chime."""
     tr = Track(2.6)
@@ -211,6 +257,10 @@ def write_all(root):
     for _i, name, _bgm, _vol in C.SOUNDS:
         if name == "Casual Theme #5":
             samples = theme()
+        elif name == "Contest Theme":
+            samples = contest_theme()
+        elif name == "Town Theme":
+            samples = town_theme()
         elif name == "DM-CGS-01":
             samples = sting()
         elif name.startswith("Battle"):

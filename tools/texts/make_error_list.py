@@ -50,6 +50,7 @@ REQUIRED_PLACEHOLDERS = {
     139: {"{0}"},  # own friend code
     152: {"{0}", "{1}"},  # jobs done today, daily limit
     153: {"{0}"},  # minutes of a job
+    154: {"{0}"},  # seconds left of a rewarded video
 }
 
 # Codes the client looks up; a missing one shows an empty box or label.
@@ -57,7 +58,7 @@ REQUIRED_CODES = (
     set(range(100, 114))
     | set(range(115, 120))
     | set(range(121, 145))
-    | {152, 153}
+    | {152, 153, 154, 155}
     | {20000, 20002, 20023, 20027, 20028}
 )
 

@@ -35,8 +35,10 @@ class ScriptedRewardedAds final : public RewardedAds {
     bool IsLoaded() const override { return m_Loaded; }
     void Show() override;
     void Pump() override;
+    void SetTexts(const AdTexts& texts) override { m_Texts = texts; }
 
     // Records.
+    const AdTexts& Texts() const { return m_Texts; }
     const std::string& AppId() const { return m_AppId; }
     const std::vector<LoadCall>& Loads() const { return m_Loads; }
     int ShowCount() const { return m_Shows; }
@@ -47,6 +49,7 @@ class ScriptedRewardedAds final : public RewardedAds {
 
     Listener m_Listener;
     std::string m_AppId;
+    AdTexts m_Texts;
     bool m_Loaded = false;
     bool m_Loading = false;
     int m_Shows = 0;

@@ -8,6 +8,7 @@
 
 #include "base/Log.h"
 #include "engine/backends/sdl/SdlCanvas.h"
+#include "engine/core/Format.h"
 
 namespace engine {
 
@@ -114,7 +115,7 @@ void SdlRewardedAds::Draw(SdlCanvas& canvas) {
     const Color white{1, 1, 1, 1};
     const std::string caption = left > 0 ? std::to_string(left) : "OK";
     canvas.DrawText({{0, -260}, {400, 120}}, {{caption, white}}, 96, TextAlign::Center, 1.0f);
-    const std::string line = left > 0 ? "Reward in " + std::to_string(left) + " s" : "Reward earned";
+    const std::string line = left > 0 ? Format(m_Texts.countdown, left) : m_Texts.earned;
     canvas.DrawText({{0, -360}, {600, 60}}, {{line, white}}, 32, TextAlign::Center, 1.0f);
     const Rect close = CloseButton();
     canvas.FillRect(close, {1, 1, 1, 0.25f});

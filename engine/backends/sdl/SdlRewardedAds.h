@@ -32,6 +32,8 @@ class SdlRewardedAds final : public RewardedAds, public SdlOverlay, public SdlIn
     bool IsLoaded() const override { return m_State == State::Loaded; }
     void Show() override;
     void Pump() override;
+    void SetTexts(const AdTexts& texts) override { m_Texts = texts; }
+    const AdTexts& Texts() const { return m_Texts; }
 
     bool Visible() const override { return m_State == State::Showing; }
     void Draw(SdlCanvas& canvas) override;
@@ -57,6 +59,7 @@ class SdlRewardedAds final : public RewardedAds, public SdlOverlay, public SdlIn
     bool m_Rewarded = false;
     bool m_PressedClose = false;
     AdRequest m_Request;
+    AdTexts m_Texts;
     std::deque<AdEvent> m_Events;
 };
 

@@ -110,6 +110,27 @@ TEST_F(VideoRewardAdsTest, NoVideoReadyShowsMessage117AndLoadsAgain) {
     EXPECT_EQ(paid[0] + paid[1] + paid[2], 0);
 }
 
+// The video draws its own lines; they come from the text table in the
+// language the player has when it is shown.
+TEST_F(VideoRewardAdsTest, TheVideoSpeaksThePlayersLanguage) {
+    for (const int language : {UserData::kKorean, UserData::kEnglish}) {
+        Main::m_UserData->m_SelectedLanguageIndex = language;
+        Main::m_ErrorList->m_ErrorList.clear();
+        Main::m_ErrorList->Load_ErrorListFile("GameTable/ErrorList", language);
+        client->app->RunFrames(10);
+        ASSERT_TRUE(ads->isRewardAdsLoaded()) << language;
+        ads->ShowRewardAds(AdsType::LobbyReward);
+        EXPECT_EQ(service->Texts().countdown,
+                  Main::m_ErrorList->GetErrorText(VideoRewardAds::kCountdownTextCode));
+        EXPECT_EQ(service->Texts().earned, Main::m_ErrorList->GetErrorText(VideoRewardAds::kEarnedTextCode));
+        EXPECT_THAT(service->Texts().countdown, HasSubstr("{0}"));
+        EXPECT_EQ(service->Texts().earned, language == UserData::kKorean
+                                               ? "\xEB\xB3\xB4\xEC\x83\x81\xEC\x9D\x84 "
+                                                 "\xEB\xB0\x9B\xEC\x95\x98\xEC\x96\xB4\xEC\x9A\x94"
+                                               : "Reward earned");
+    }
+}
+
 TEST_F(VideoRewardAdsTest, ClosedEarlyPaysNothingAndLoadsTheNextVideo) {
     client->app->RunFrames(2);
     ASSERT_TRUE(ads->isRewardAdsLoaded());

@@ -59,6 +59,10 @@ TEST_F(Jobs, ListsEveryJobWithItsPayLockAndCounter) {
     EXPECT_EQ(slots[0]->m_StateLabel->m_Text, "Ready to start");
     EXPECT_FALSE(Shown(slots[2]->m_LockObj));
     EXPECT_TRUE(Shown(slots[3]->m_LockObj));
+    // A locked job's details and buttons would lie under the lock's plate.
+    EXPECT_FALSE(Shown(slots[3]->m_DetailRoot));
+    EXPECT_FALSE(Shown(slots[3]->m_BtnRoot));
+    EXPECT_TRUE(Shown(slots[2]->m_DetailRoot));
     EXPECT_EQ(slots[3]->m_NeedPointLabel->m_Text,
               "Needs " + std::to_string(Job(3).m_OpenPoint) + " style points");
     EXPECT_EQ(Board().m_AlbaCntLabel->m_Text, "0 / 10 done");

@@ -52,6 +52,7 @@ HeadlessClient::HeadlessClient(HeadlessClientOptions options) {
         platform.http = std::move(scripted);
     }
     if (options.renderer != nullptr) platform.renderer = std::move(options.renderer);
+    if (options.audio != nullptr) platform.audio = std::move(options.audio);
     audio = dynamic_cast<engine::RecordingAudio*>(platform.audio.get());
     appControl = dynamic_cast<engine::RecordingAppControl*>(platform.appControl.get());
     browser = dynamic_cast<engine::RecordingBrowser*>(platform.browser.get());

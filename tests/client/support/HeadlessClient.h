@@ -27,6 +27,7 @@
 #include "engine/backends/headless/RecordingBrowser.h"
 #include "engine/backends/headless/ScriptedRewardedAds.h"
 #include "engine/core/App.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/Renderer.h"
 #include "tables/GameTableManager.h"
 #include "tests/client/net/ScriptedHttp.h"
@@ -62,6 +63,7 @@ struct HeadlessClientOptions {
     // False: the App alone, for tests that compose a small scene of their own.
     bool scene = true;
     std::unique_ptr<engine::Renderer> renderer{};  // null: nothing is drawn
+    std::unique_ptr<engine::Audio> audio{};        // null: the recording audio (then `audio` below)
 };
 
 // A message the box shows or holds in its queue.
