@@ -18,6 +18,8 @@ for t in "${targets[@]}"; do
   work="$build/fuzz-corpus/$t"
   crashes="$build/fuzz-crashes/$t"
   mkdir -p "$work" "$crashes"
+  # Only what this run finds counts; earlier finds are in fuzz/regressions already.
+  rm -f "$crashes"/*
   log="$build/fuzz-$t.log"
   echo "== $t: ${seconds}s"
   "$program" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 \
