@@ -310,6 +310,22 @@ double Percentile(std::vector<double>& sorted, double p) {
     return sorted[at];
 }
 
+// The run's one statistics line, over every connection's requests; `rpsDecimals`
+// keeps each mode's figure as its readers expect it. Returns the failures.
+long PrintRequestLine(const Options& o, const std::vector<Stats>& stats, double seconds, int rpsDecimals) {
+    std::vector<double> all;
+    long failures = 0;
+    for (const auto& s : stats) {
+        all.insert(all.end(), s.micros.begin(), s.micros.end());
+        failures += s.failures;
+    }
+    std::sort(all.begin(), all.end());
+    std::printf("%-6s connections=%d requests=%zu failures=%ld rps=%.*f p50_us=%.0f p99_us=%.0f\n",
+                o.mode.c_str(), o.connections, all.size(), failures, rpsDecimals,
+                static_cast<double>(all.size()) / seconds, Percentile(all, 0.50), Percentile(all, 0.99));
+    return failures;
+}
+
 // The town mode's run: the accounts sign in and keep reporting until the time
 // is up or SIGTERM asks them to leave.
 int RunTown(const Options& o, const protocol::Cipher& cipher, asio::io_context& io,
@@ -390,16 +406,7 @@ int RunTown(const Options& o, const protocol::Cipher& cipher, asio::io_context& 
     for (auto& t : threads) t.join();
     const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
 
-    std::vector<double> all;
-    long failures = 0;
-    for (auto& s : stats) {
-        all.insert(all.end(), s.micros.begin(), s.micros.end());
-        failures += s.failures;
-    }
-    std::sort(all.begin(), all.end());
-    std::printf("%-6s connections=%d requests=%zu failures=%ld rps=%.1f p50_us=%.0f p99_us=%.0f\n",
-                o.mode.c_str(), o.connections, all.size(), failures,
-                static_cast<double>(all.size()) / seconds, Percentile(all, 0.50), Percentile(all, 0.99));
+    const long failures = PrintRequestLine(o, stats, seconds, 1);
     if (!ready) {
         std::printf("town   only %d of %d accounts came to stand in the town\n", standing.load(),
                     o.connections);
@@ -544,16 +551,7 @@ int main(int argc, char** argv) {
     for (auto& t : threads) t.join();
     probe.join();
 
-    std::vector<double> all;
-    long failures = 0;
-    for (auto& s : stats) {
-        all.insert(all.end(), s.micros.begin(), s.micros.end());
-        failures += s.failures;
-    }
-    std::sort(all.begin(), all.end());
-    std::printf("%-6s connections=%d requests=%zu failures=%ld rps=%.0f p50_us=%.0f p99_us=%.0f\n",
-                o.mode.c_str(), o.connections, all.size(), failures,
-                static_cast<double>(all.size()) / o.seconds, Percentile(all, 0.50), Percentile(all, 0.99));
+    const long failures = PrintRequestLine(o, stats, o.seconds, 0);
     if (!probes.empty()) {
         std::sort(probes.begin(), probes.end());
         std::printf("%-6s new-connection probes=%zu held=%d p50_ms=%.2f max_ms=%.2f\n", o.mode.c_str(),

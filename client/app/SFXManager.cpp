@@ -43,19 +43,10 @@ void SFXManager::BindOps() {
 }
 
 void SFXManager::HookFirst(engine::EventBindings& bindings) {
-    const std::vector<engine::EventBindings::Binding> list = bindings.List();
-    for (const auto& binding : list) {
+    for (const auto& binding : bindings.List()) {
         if (binding.target == this) return;
     }
-    bindings.Clear();
-    bindings.Add(this, "PressStarted");
-    for (const auto& binding : list) {
-        if (binding.target != nullptr) {
-            bindings.Add(binding.target, binding.op);
-        } else {
-            bindings.AddByName(binding.targetType, binding.op);
-        }
-    }
+    bindings.Prepend(this, "PressStarted");
 }
 
 void SFXManager::HookPresses(engine::Node& root) {

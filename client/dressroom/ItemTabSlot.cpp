@@ -1,12 +1,12 @@
 #include "client/dressroom/ItemTabSlot.h"
 
 #include "client/app/Main.h"
-#include "tables/CategoryTable.h"
 #include "client/dressroom/SelectCharWindow.h"
-#include "engine//ui/Button.h"
 #include "engine/core/Node.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Toggle.h"
+#include "tables/CategoryTable.h"
 
 namespace stylist {
 
@@ -20,6 +20,12 @@ void ItemTabSlot::DeclareFields(engine::FieldBinder& binder) {
     binder.Field("m_ItemImageFrontSprite", m_ItemImageFrontSprite);
     binder.Field("m_Btn", m_Btn);
     binder.Field("m_Toggle", m_Toggle);
+}
+
+void ItemTabSlot::MarkSelected(const PooledList<ItemTabSlot>& tabs, const CategoryTable* current) {
+    for (ItemTabSlot* slot : tabs)
+        if (slot->m_isUse && slot->m_Toggle != nullptr)
+            slot->m_Toggle->Set(current != nullptr && slot->m_pCAT == current);
 }
 
 void ItemTabSlot::SetData(CategoryTable* cat) {

@@ -2,6 +2,7 @@
 // One category tab: its back and front pictures and the category it stands
 // for. The dressing room and the town store list their tabs with it.
 
+#include "client/app/PooledList.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -27,6 +28,10 @@ class ItemTabSlot : public engine::Component {
 
     void SetData(CategoryTable* cat);
     void Click();
+
+    // The tabs in use look selected where they stand for `current` (none
+    // for null): the tab on show, also the first one a list opens with.
+    static void MarkSelected(const PooledList<ItemTabSlot>& tabs, const CategoryTable* current);
 
     void BindOps() override;
     void DeclareFields(engine::FieldBinder& binder) override;

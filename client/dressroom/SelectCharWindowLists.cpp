@@ -56,9 +56,7 @@ void SelectCharWindow::ClickItemTab(CategoryTable* cat) {
     if (Main::m_SFXManager != nullptr) Main::m_SFXManager->PlaySound(SFXManager::kTabSound);
     m_pCurCAT = cat;
     m_pCurSCA = nullptr;
-    // The tab on show looks selected, also the first one the room opens with.
-    for (ItemTabSlot* slot : m_SlotList_R)
-        if (slot->m_isUse && slot->m_Toggle != nullptr) slot->m_Toggle->Set(slot->m_pCAT == cat);
+    ItemTabSlot::MarkSelected(m_SlotList_R, cat);
     UpdateColorTabList();
     if (m_pCurSCA == nullptr) UpdateItemList();
 }

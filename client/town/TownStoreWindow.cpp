@@ -93,7 +93,7 @@ void TownStoreWindow::OpenWindow(int store) {
     m_pCurCAT = nullptr;
     if (!m_pSTO->m_ShowCategory.empty())
         m_pCurCAT = Main::m_GameTableManager->Find_CAT_Table(m_pSTO->m_ShowCategory.front());
-    MarkCurrentTab();
+    ItemTabSlot::MarkSelected(m_SlotList, m_pCurCAT);
     UpdateItemList();
 
     DeckInfo outfit;
@@ -125,14 +125,8 @@ void TownStoreWindow::SetChar(const DeckInfo& deck) {
 
 void TownStoreWindow::ClickItemTab(CategoryTable* cat) {
     m_pCurCAT = cat;
-    MarkCurrentTab();
+    ItemTabSlot::MarkSelected(m_SlotList, m_pCurCAT);
     UpdateItemList();
-}
-
-// The tab on show looks selected, also the first one the store opens with.
-void TownStoreWindow::MarkCurrentTab() {
-    for (ItemTabSlot* slot : m_SlotList)
-        if (slot->m_isUse && slot->m_Toggle != nullptr) slot->m_Toggle->Set(slot->m_pCAT == m_pCurCAT);
 }
 
 void TownStoreWindow::ClickItem(ItemTable* item) {

@@ -89,7 +89,6 @@ class TownStoreWindow : public engine::Component {
     void ClickTown();
     void SetChar(const DeckInfo& deck);
     void ClickItemTab(CategoryTable* cat);
-    void MarkCurrentTab();
     // `item` null: the take-off button.
     void ClickItem(ItemTable* item);
     void UpdateItemTabList();

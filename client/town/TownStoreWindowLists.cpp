@@ -15,8 +15,7 @@ namespace stylist {
 
 void TownStoreWindow::ClearList() {
     // A freed tab must not stay selected when it is reused for another category.
-    for (ItemTabSlot* slot : m_SlotList)
-        if (slot->m_isUse && slot->m_Toggle != nullptr) slot->m_Toggle->Set(false);
+    ItemTabSlot::MarkSelected(m_SlotList, nullptr);
     m_SlotList.Clear();
 }
 

@@ -39,6 +39,11 @@ void EventBindings::Add(Component* target, std::string op) {
     m_List.push_back({target, {}, std::move(op)});
 }
 
+void EventBindings::Prepend(Component* target, std::string op) {
+    if (target == nullptr) return;
+    m_List.insert(m_List.begin(), {target, {}, std::move(op)});
+}
+
 void EventBindings::AddByName(std::string targetType, std::string op) {
     m_List.push_back({nullptr, std::move(targetType), std::move(op)});
 }

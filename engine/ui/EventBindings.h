@@ -25,6 +25,8 @@ Component* ResolveTarget(std::string_view typeName, Node& sender);
 class EventBindings {
   public:
     void Add(Component* target, std::string op);
+    // Binds ahead of every binding made so far (runs first on the next event).
+    void Prepend(Component* target, std::string op);
     void AddByName(std::string targetType, std::string op);
     void Clear() { m_List.clear(); }
     std::size_t Count() const { return m_List.size(); }

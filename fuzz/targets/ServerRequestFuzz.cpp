@@ -36,8 +36,8 @@ struct World {
     std::string userId, loginKey;
 
     World() {
-        char pattern[] = "/tmp/stylist-fuzz-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) std::abort();
+        std::string pattern = std::filesystem::temp_directory_path() / "stylist-fuzz-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
         folder = pattern;
         const std::string tables = std::string(STYLIST_SOURCE_ROOT) + "/client/GameTable";
         std::string error;

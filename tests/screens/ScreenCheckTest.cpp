@@ -828,6 +828,23 @@ TEST(EscapeKeyTest, ClosesTheTopWindowUnlessSomethingCoversItsClose) {
     EXPECT_FALSE(escape->CloseTopWindow());
 }
 
+// The rows of a list in use, in pool order.
+template <class Slot>
+std::vector<Slot*> InUse(const PooledList<Slot>& list) {
+    std::vector<Slot*> used;
+    for (Slot* slot : list)
+        if (slot->m_isUse) used.push_back(slot);
+    return used;
+}
+
+// The categories of the tabs in use that look selected.
+std::vector<const CategoryTable*> SelectedCategories(const PooledList<ItemTabSlot>& tabs) {
+    std::vector<const CategoryTable*> on;
+    for (const ItemTabSlot* slot : InUse(tabs))
+        if (slot->m_Toggle != nullptr && slot->m_Toggle->Value()) on.push_back(slot->m_pCAT);
+    return on;
+}
+
 // The tab and sub-tab whose items are listed look selected, from the room's
 // first opening on, and the marks follow a tap on another sub-tab.
 TEST(DressingRoomTabsTest, TheTabAndSubTabOnShowLookSelected) {
@@ -838,13 +855,6 @@ TEST(DressingRoomTabsTest, TheTabAndSubTabOnShowLookSelected) {
     ASSERT_TRUE(CallWindowOp(root, "SelectCharWindow", "OpenWindow"));
     Settle(client);
     SelectCharWindow& room = *Main::m_SelectCharWindow;
-    auto selectedTabs = [&] {
-        std::vector<const CategoryTable*> on;
-        for (const ItemTabSlot* slot : room.m_SlotList_R)
-            if (slot->m_isUse && slot->m_Toggle != nullptr && slot->m_Toggle->Value())
-                on.push_back(slot->m_pCAT);
-        return on;
-    };
     auto selectedSubTabs = [&] {
         std::vector<const SubCategoryTable*> on;
         for (const ItemSubTabSlot* slot : room.m_SlotList_Color)
@@ -854,12 +864,10 @@ TEST(DressingRoomTabsTest, TheTabAndSubTabOnShowLookSelected) {
         return on;
     };
     ASSERT_NE(room.m_pCurCAT, nullptr);
-    EXPECT_THAT(selectedTabs(), ::testing::ElementsAre(room.m_pCurCAT));
+    EXPECT_THAT(SelectedCategories(room.m_SlotList_R), ::testing::ElementsAre(room.m_pCurCAT));
     EXPECT_THAT(selectedSubTabs(), ::testing::ElementsAre(room.m_pCurSCA));
 
-    std::vector<ItemSubTabSlot*> used;
-    for (ItemSubTabSlot* slot : room.m_SlotList_Color)
-        if (slot->m_isUse) used.push_back(slot);
+    const std::vector<ItemSubTabSlot*> used = InUse(room.m_SlotList_Color);
     ASSERT_GE(used.size(), 2u);
     used[1]->Click();
     EXPECT_THAT(selectedSubTabs(), ::testing::ElementsAre(used[1]->m_pSCA));
@@ -875,13 +883,7 @@ TEST(TownStoreTabsTest, TheTabOnShowLooksSelected) {
     ASSERT_TRUE(CallWindowOp(root, "SelectCharWindow", "OpenWindow"));
     Settle(client);
     TownStoreWindow& store = *Main::m_TownStoreWindow;
-    auto selectedTabs = [&] {
-        std::vector<const CategoryTable*> on;
-        for (const ItemTabSlot* slot : store.m_SlotList)
-            if (slot->m_isUse && slot->m_Toggle != nullptr && slot->m_Toggle->Value())
-                on.push_back(slot->m_pCAT);
-        return on;
-    };
+    auto selectedTabs = [&] { return SelectedCategories(store.m_SlotList); };
     bool sawTwoTabs = false;
     for (const auto& record : client.Tables().m_STO) {
         if (record == nullptr) continue;
@@ -889,9 +891,7 @@ TEST(TownStoreTabsTest, TheTabOnShowLooksSelected) {
         client.Frames(2);
         ASSERT_NE(store.m_pCurCAT, nullptr) << "store " << record->m_Index;
         EXPECT_THAT(selectedTabs(), ::testing::ElementsAre(store.m_pCurCAT)) << "store " << record->m_Index;
-        std::vector<ItemTabSlot*> used;
-        for (ItemTabSlot* slot : store.m_SlotList)
-            if (slot->m_isUse) used.push_back(slot);
+        const std::vector<ItemTabSlot*> used = InUse(store.m_SlotList);
         if (used.size() >= 2) {
             sawTwoTabs = true;
             used[1]->Click();
