@@ -1,4 +1,5 @@
-// stylist-server --settings FILE            serves the game
+// stylist-server --settings FILE [--listen HOST:PORT] [--metrics-listen HOST:PORT]
+//                                           serves the game
 // stylist-server admin --settings FILE ...  the operator's commands
 
 #include <chrono>
@@ -6,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,16 +16,23 @@
 #include "base/Log.h"
 #include "protocol/Cipher.h"
 #include "server/admin/Admin.h"
+#include "server/commands/ContestSeasonTimer.h"
 #include "server/commands/GameService.h"
 #include "server/core/ServerSettings.h"
 #include "server/http/ConnectionLimits.h"
 #include "server/http/HttpServer.h"
+#include "server/presence/TownPresence.h"
+#include "server/store/OpenStore.h"
+#include "server/store/StoreCounters.h"
 
 namespace {
 
 // The words after "admin" are the operator command's own.
 struct CommandLine {
     std::string settingsPath;
+    // Over the settings file's, so that processes on one machine can share one file.
+    std::string listen;
+    std::string metricsListen;
     std::string command;
     std::vector<std::string> commandArgs;
 };
@@ -30,6 +40,10 @@ struct CommandLine {
 base::ArgParser Declare(bool admin, CommandLine& line) {
     base::ArgParser args(admin ? "stylist-server admin" : "stylist-server");
     args.Option("--settings", "FILE", &line.settingsPath).Required();
+    if (!admin) {
+        args.Option("--listen", "HOST:PORT", &line.listen);
+        args.Option("--metrics-listen", "HOST:PORT", &line.metricsListen);
+    }
     if (admin) args.Positional("COMMAND", &line.command).Rest("ARGUMENTS", &line.commandArgs);
     return args;
 }
@@ -75,14 +89,47 @@ int Serve(const server::ServerSettings& settings) {
     options.maxConnections = static_cast<std::size_t>(settings.maxConnections);
     options.maxConnectionsPerAddress = static_cast<std::size_t>(settings.maxConnectionsPerAddress);
     options.trustedProxies = settings.trustedProxies;
+    options.reusePort = settings.reusePort;
+    options.metricsListen = settings.metricsListen;
+    options.metricCommands = server::GameCommandNames();
     options.handleSignals = true;
     server::HttpServer http(options, *cipher, std::move(factory));
+    server::ServerMetrics& metrics = http.Metrics();
+    metrics.AddCounter("stylist_database_errors_total", "Statements the database failed.",
+                       [] { return static_cast<double>(server::StoreErrors()); });
+    metrics.AddCounter("stylist_database_retries_total",
+                       "Transactions run again after a conflict with a concurrent one.",
+                       [] { return static_cast<double>(server::StoreRetries()); });
+    // Several processes on one PostgreSQL database share the town there: count it there,
+    // on a connection of the metrics' own.
+    std::shared_ptr<server::Store> townStore = server::OpenStore(settings.database, &error);
+    if (townStore != nullptr && !townStore->SharesTown()) townStore.reset();
+    auto townMutex = std::make_shared<std::mutex>();
+    metrics.AddGauge("stylist_players_in_town", "Players who reported their place in the town lately.",
+                     [townStore, townMutex] {
+                         const double now = server::GameService::SystemNow();
+                         if (townStore == nullptr)
+                             return static_cast<double>(server::TownPresence::Shared().Count(now));
+                         std::lock_guard lock(*townMutex);
+                         std::size_t count = 0;
+                         return townStore->CountTown(now, &count) == server::StoreStatus::Ok
+                                    ? static_cast<double>(count)
+                                    : 0.0;
+                     });
     if (!http.Start(&error)) {
         std::cerr << "stylist-server: " << error << "\n";
         return 1;
     }
+    // Contest seasons end on time even when nobody asks about the contest.
+    auto seasonTick = server::ContestSeasonTimer::MakeTick(settings, &error);
+    if (!seasonTick) {
+        std::cerr << "stylist-server: cannot start the contest season timer: " << error << "\n";
+        return 1;
+    }
+    server::ContestSeasonTimer seasonTimer(std::move(seasonTick), std::chrono::minutes(1));
     // The first line of standard output is what scripts and tests wait for.
     std::cout << "listening on " << http.BoundAddress() << std::endl;
+    if (!http.MetricsAddress().empty()) std::cout << "metrics on " << http.MetricsAddress() << std::endl;
     base::LogInfo("serving ", settings.path, " with ", http.IoThreads(), " I/O threads, at most ",
                   http.MaxConnections(), " connections (", http.MaxConnectionsPerAddress(),
                   " per address) for ", openFiles, " open files");
@@ -118,6 +165,8 @@ int main(int argc, char** argv) {
         std::cerr << "stylist-server: " << error << "\n";
         return 2;
     }
+    if (!line.listen.empty()) settings->listen = line.listen;
+    if (!line.metricsListen.empty()) settings->metricsListen = line.metricsListen;
     if (admin) {
         MakeDatabaseFolder(settings->database);
         line.commandArgs.insert(line.commandArgs.begin(), line.command);

@@ -16,6 +16,7 @@
 #include "client/dressroom/CharSlot.h"
 #include "client/dressroom/DeckInfo.h"
 #include "client/dressroom/ItemListSlot.h"
+#include "client/dressroom/OutfitEditor.h"
 #include "client/dressroom/SelectCharWindow.h"
 #include "engine/backends/headless/HeadlessPlatform.h"
 #include "engine/core/App.h"
@@ -170,7 +171,7 @@ void BM_CharSlotOneSlotChange(benchmark::State& state) {
         state.SkipWithError("the dressing room has no character display");
         return;
     }
-    stylist::DeckInfo outfit = room.window->m_CurDeckInfo;
+    stylist::DeckInfo outfit = stylist::Main::m_OutfitEditor->m_CurDeckInfo;
     const int slot = room.tabs.front()->m_Index;
     std::vector<int> values;
     for (stylist::ItemTable* item : room.generated)

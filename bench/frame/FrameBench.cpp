@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "base/Log.h"
+#include "bench/support/SdlBenchGame.h"
 #include "client/app/GameScene.h"
 #include "client/app/Main.h"
 #include "client/dressroom/DeckInfo.h"
@@ -32,32 +33,9 @@
 
 namespace {
 
-struct Game {
-    std::unique_ptr<engine::SdlSession> session;
-    std::optional<engine::App> app;
-    std::optional<stylist::GameScene> scene;
-    engine::SdlRenderer* renderer = nullptr;
-
+struct Game : bench::SdlBenchGame {
     bool Start() {
-        session = engine::SdlSession::Open({"bench", 640, 960, true, false});
-        if (!session) return false;
-        engine::SdlPlatformOptions options;
-        options.resourceRoot = STYLIST_SOURCE_ROOT;
-        options.dataFolder = std::filesystem::temp_directory_path() / "stylist-bench-frame";
-        options.cacheFolder = options.dataFolder / "cache";
-        options.deviceId = "bench-frame";
-        options.languageCode = "en";
-        engine::AppOptions appOptions;
-        appOptions.resourceRoot = STYLIST_SOURCE_ROOT;
-        app.emplace(session->MakePlatform(options), appOptions);
-        renderer = session->Renderer();
-        scene.emplace(*app);
-        std::string error;
-        if (!scene->Build(&error)) {
-            std::cerr << "bench_frame: the scene cannot be built: " << error << "\n";
-            return false;
-        }
-        app->RunFrames(2);
+        if (!Open("bench-frame")) return false;
         stylist::SelectCharWindow* room = stylist::Main::m_SelectCharWindow;
         if (room == nullptr) return false;
         // No server here: the first opening's mail request would keep the
@@ -106,13 +84,7 @@ struct Game {
 };
 
 Game& TheGame() {
-    static Game game;
-    static const bool started = game.Start();
-    if (!started) {
-        std::cerr << "bench_frame: the dressing room could not be set up\n";
-        std::exit(1);
-    }
-    return game;
+    return bench::Started<Game>("bench_frame: the dressing room");
 }
 
 // Seconds of one whole frame, measured first: the baseline of the others.

@@ -5,10 +5,13 @@
 
 EMPTY is the town before anyone else stands in it and CROWD the same view
 with the crowd; PLACES holds stylist-load's "avatar N at X Y" lines (town
-coordinates). The town scrolls to keep the player's avatar, who stands at
-x = 0, in the middle of the 640 x 960 screen, so a place (x, y) is the screen
-point (320 + x, 480 - y). An avatar counts as drawn when the picture differs
-from the empty town at its feet, where its shadow and name label are.
+coordinates). The town scrolls to keep the player's avatar in the middle of
+the 640 x 960 screen; the player comes in somewhere in the start area (x
+within START_SPREAD of 0), so a place (x, y) is the screen point
+(320 + x - px, 480 - y) for the player's x px, which is found first: the
+offset at which the feet of most places differ from the empty town. An
+avatar counts as drawn when the picture differs from the empty town at its
+feet, where its shadow and name label are.
 Prints the count, then "missing N M ..." for the places that showed nothing.
 """
 
@@ -25,6 +28,7 @@ BOX_ABOVE = 10
 BOX_BELOW = 32
 CHANNEL_STEP = 24  # a pixel whose channel moved more than this changed
 DRAWN_SHARE = 0.03  # of the box's pixels
+START_SPREAD = 120  # how far from x = 0 the player may come in, in design pixels
 
 
 def read_png(path):
@@ -113,10 +117,32 @@ def main():
         sys.exit(f"count_avatars: no 'avatar N at X Y' line in {sys.argv[3]}")
     scale_x = width / DESIGN_WIDTH
     scale_y = height / DESIGN_HEIGHT
+
+    def differs(row, column):
+        a, b = empty[row], crowd[row]
+        i = column * 3
+        return (abs(a[i] - b[i]) > CHANNEL_STEP or abs(a[i + 1] - b[i + 1]) > CHANNEL_STEP
+                or abs(a[i + 2] - b[i + 2]) > CHANNEL_STEP)
+
+    # The player's x: along one row through the shadows, the offset that
+    # finds the most changed pixels under the places.
+    def score(px):
+        found = 0
+        for _number, x, y in places:
+            row = int((DESIGN_HEIGHT / 2 - y) * scale_y)
+            if not 0 <= row < height:
+                continue
+            cx = (DESIGN_WIDTH / 2 + x - px) * scale_x
+            for column in range(max(0, int(cx - BOX_HALF_WIDTH * scale_x)),
+                                min(width, int(cx + BOX_HALF_WIDTH * scale_x))):
+                found += differs(row, column)
+        return found
+
+    player_x = max(range(-START_SPREAD, START_SPREAD + 1, 2), key=lambda px: (score(px), -abs(px)))
     drawn = 0
     missing = []
     for number, x, y in places:
-        cx = (DESIGN_WIDTH / 2 + x) * scale_x
+        cx = (DESIGN_WIDTH / 2 + x - player_x) * scale_x
         cy = (DESIGN_HEIGHT / 2 - y) * scale_y
         left = max(0, int(cx - BOX_HALF_WIDTH * scale_x))
         right = min(width, int(cx + BOX_HALF_WIDTH * scale_x))

@@ -2,7 +2,7 @@
 // one thread each, for a number of seconds and prints requests per second and
 // latency.
 //
-//   stylist-load --url http://127.0.0.1:PORT/PATH --mode raw|noop|game|town
+//   stylist-load --url http://127.0.0.1:PORT/PATH --mode raw|noop|game|write|town
 //                [--settings FILE] [--connections N] [--seconds S] [--item N]
 //                [--hold H] [--costume TEXT]
 //
@@ -11,6 +11,13 @@
 //       whole envelope path with no database work.
 // game: per connection a new account, then rounds of "login", "buyitem" and
 //       "getmaillist" (the key is read from --settings, never from the command line).
+// write: the game mix where every change is a new one: per connection account
+//       after account, each signed up ("login": an account and its welcome
+//       mail), its mail list read and the mail claimed, eight items it does not
+//       own bought (from the tables named in --settings) with an outfit saved
+//       after every other one, and the account read back; 16 requests, 14 of
+//       them writes. A purchase of an owned item or any answer but success
+//       counts as a failure.
 // town: per connection a new account that stands still in the town: a "login",
 //       then a "reportmypos" every 5 s (as often as a game client reports) from
 //       its own place, wearing --costume (default: the default outfit), until
@@ -44,6 +51,7 @@
 #include "protocol/Cipher.h"
 #include "protocol/RequestEnvelope.h"
 #include "server/core/ServerSettings.h"
+#include "server/rules/GameRulesLoader.h"
 
 namespace {
 
@@ -176,10 +184,130 @@ class Script {
     std::string m_LoginKey = "-1";
 };
 
+// The write mode's script: see the top of the file.
+class WriteScript {
+  public:
+    static constexpr int kItemsPerAccount = 8;
+
+    WriteScript(const Options& o, const protocol::Cipher& cipher, const std::vector<int>& items, int id)
+        : m_O(o), m_Cipher(cipher), m_Items(items), m_Id(id) {}
+
+    Request Next() {
+        protocol::Record r;
+        const int step = m_Step % kSteps;
+        if (step == 0) {
+            ++m_Account;
+            m_UserId.clear();
+            m_LoginKey = "-1";
+            m_Mails.clear();
+            const std::string google = "write-" + std::to_string(::getpid()) + "-" + std::to_string(m_Id) +
+                                       "-" + std::to_string(m_Account);
+            r.Set("select", "login");
+            r.Set("GoogleID", google);
+            r.Set("GoogleUserNickName", "writer" + std::to_string(m_Id));
+            r.Set("UserNickName", "writer" + std::to_string(m_Id));
+        } else if (step == 1) {
+            r.Set("select", "getmaillist");
+            r.Set("UserID", m_UserId);
+        } else if (step == 2) {
+            r.Set("select", "getmailboxreward");
+            r.Set("UserID", m_UserId);
+            r.Set("MailUniqueIndexArray", m_Mails);
+        } else if (step == kSteps - 1) {
+            r.Set("select", "getcharinfo");
+            r.Set("UserID", m_UserId);
+        } else {
+            // Steps 3..14: buy, save, buy, save ... while there are saves to make, then buys.
+            const int at = step - 3;
+            const bool save = at < 8 && at % 2 == 1;
+            const int item = ItemFor(at < 8 ? at / 2 : at - 4);
+            r.Set("select", save ? "savecostume" : "buyitem");
+            r.Set("UserID", m_UserId);
+            if (save) {
+                std::string costume = std::to_string(item);
+                for (int slot = 1; slot < 20; ++slot) costume += ",-1";
+                r.Set("CostumeIndex", costume);
+            } else {
+                r.Set("BuyItemIndex", std::to_string(item));
+            }
+        }
+        m_Select = r.Get("select") != nullptr ? *r.Get("select") : std::string();
+        ++m_Step;
+        r.Set("UserIDLoginKey", m_UserId.empty() ? std::string() : m_UserId);
+        r.Set("LoginKey", m_LoginKey);
+        return Post(m_O, protocol::BuildRequestBody(m_Cipher, r));
+    }
+
+    bool Read(const std::string& body) {
+        auto line = protocol::DecodeAnswer(m_Cipher, body);
+        auto answer = line ? protocol::SplitAnswerLine(*line) : std::nullopt;
+        if (!answer || answer->command != m_Select || answer->result != "1") return Abandon();
+        const auto records = protocol::SplitRecords(answer->payload);
+        if (m_Select == "login") {
+            const auto fields =
+                records.empty() ? std::vector<std::string_view>{} : protocol::SplitFields(records[0]);
+            if (fields.size() < 5) return Abandon();
+            m_UserId = std::string(fields[1]);
+            m_LoginKey = std::string(fields[4]);
+        } else if (m_Select == "getmaillist") {
+            for (const auto record : records) {
+                const auto fields = protocol::SplitFields(record);
+                if (fields.size() < 7) continue;
+                if (!m_Mails.empty()) m_Mails += ',';
+                m_Mails += std::string(fields[6]);
+            }
+        }
+        return true;
+    }
+
+  private:
+    static constexpr int kSteps = 4 + kItemsPerAccount + kItemsPerAccount / 2;
+
+    // The k-th item of this account: each account starts elsewhere in the list.
+    int ItemFor(int k) const {
+        const std::size_t start = static_cast<std::size_t>(m_Id * 7 + m_Account * kItemsPerAccount);
+        return m_Items[(start + static_cast<std::size_t>(k)) % m_Items.size()];
+    }
+
+    // A failed step leaves the account half made: the next request starts a new one.
+    bool Abandon() {
+        m_Step = 0;
+        return false;
+    }
+
+    const Options& m_O;
+    const protocol::Cipher& m_Cipher;
+    const std::vector<int>& m_Items;
+    int m_Id;
+    int m_Step = 0;
+    int m_Account = 0;
+    std::string m_Select;
+    std::string m_UserId;
+    std::string m_LoginKey = "-1";
+    std::string m_Mails;
+};
+
+// The items a player can buy with jewels, from the tables the server reads.
+std::vector<int> BuyableItems(const server::ServerSettings& settings, std::string* error) {
+    const auto rules =
+        server::LoadGameRules(settings.gameTables, server::DefaultBadWordsFile(settings.gameTables), error);
+    std::vector<int> items;
+    if (rules == nullptr) return items;
+    for (const auto& slot : rules->ItemSlots()) {
+        if (!slot || (slot->buyType != 1 && slot->buyType != 4) || (slot->buyType == 1 && slot->price < 0))
+            continue;
+        if (std::find(items.begin(), items.end(), slot->index) == items.end()) items.push_back(slot->index);
+    }
+    if (items.size() < static_cast<std::size_t>(WriteScript::kItemsPerAccount))
+        *error = "the tables hold " + std::to_string(items.size()) + " items for sale, fewer than " +
+                 std::to_string(WriteScript::kItemsPerAccount);
+    return items;
+}
+
 // Held connections and probes send the cheap request whatever the mode.
 Options NoopOf(const Options& o) {
     Options noop = o;
-    if (noop.mode == "game" || noop.mode == "town") noop.mode = "noop";
+    if (noop.mode == "game" || noop.mode == "write" || noop.mode == "town") noop.mode = "noop";
     return noop;
 }
 
@@ -197,16 +325,17 @@ struct Place {
     float y = 0;
 };
 
-// Rows of six across the part of the town a player sees on entering (x from
-// -320 to 320 around the entry point x = 0), spread over the whole walkable
-// depth (y from 30 down to -349); every other row is shifted half a step so
-// that fewer figures stand straight in front of another.
+// Rows of six across the middle of the town's start area (x from -160 to
+// 192), so that all stand in view wherever in the start area a player comes
+// in, spread over the whole walkable depth (y from 30 down to -349); every
+// other row is shifted half a step so that fewer figures stand straight in
+// front of another.
 Place TownPlace(int index, int count) {
     const int rows = (count + kTownColumns - 1) / kTownColumns;
     const int row = index / kTownColumns;
     const int column = index % kTownColumns;
     const float rowStep = rows > 1 ? 360.0f / static_cast<float>(rows - 1) : 0.0f;
-    return {-260.0f + 100.0f * static_cast<float>(column) + (row % 2 == 1 ? 50.0f : 0.0f),
+    return {-160.0f + 64.0f * static_cast<float>(column) + (row % 2 == 1 ? 32.0f : 0.0f),
             20.0f - rowStep * static_cast<float>(row)};
 }
 
@@ -442,8 +571,8 @@ base::ArgParser Declare(Options* o) {
     args.Option("--url", "URL", "an address http://HOST:PORT/PATH",
                 [o](const std::string& text) { return ParseUrl(text, o); })
         .Required()
-        .Option("--mode", "raw|noop|game|town", &o->mode)
-        .OneOf({"raw", "noop", "game", "town"})
+        .Option("--mode", "raw|noop|game|write|town", &o->mode)
+        .OneOf({"raw", "noop", "game", "write", "town"})
         .Option("--settings", "FILE", &o->settings)
         .Option("--connections", "N", &o->connections)
         .Option("--seconds", "S", &o->seconds)
@@ -484,9 +613,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::optional<protocol::Cipher> cipher;
+    std::vector<int> items;
     if (o.mode != "raw") {
         auto settings = server::LoadServerSettings(o.settings, &error);
         if (settings) cipher = protocol::Cipher::Create(settings->cipherKey, &error);
+        if (cipher && o.mode == "write") {
+            items = BuyableItems(*settings, &error);
+            if (items.size() < static_cast<std::size_t>(WriteScript::kItemsPerAccount)) cipher.reset();
+        }
         if (!cipher) {
             std::fprintf(stderr, "stylist-load: %s\n", error.c_str());
             return 2;
@@ -518,12 +652,14 @@ int main(int argc, char** argv) {
                 return;
             }
             Script script(o, key, c);
+            std::optional<WriteScript> writes;
+            if (o.mode == "write") writes.emplace(o, *key, items, c);
             while (running.load(std::memory_order_relaxed)) {
-                const Request request = script.Next();
+                const Request request = writes ? writes->Next() : script.Next();
                 const auto start = Clock::now();
                 const auto body = connection.Exchange(request);
                 const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-                if (!body || !script.Read(*body)) {
+                if (!body || !(writes ? writes->Read(*body) : script.Read(*body))) {
                     ++s.failures;
                     if (!body) return;  // the connection is gone
                     continue;

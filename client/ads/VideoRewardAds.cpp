@@ -6,6 +6,7 @@
 #include "client/app/GameTexts.h"
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
+#include "client/net/LoginWindow.h"
 #include "client/net/UserData.h"
 #include "engine/core/App.h"
 #include "engine/platform/RewardedAds.h"
@@ -83,6 +84,19 @@ void VideoRewardAds::LoadAd() {
     ad->Load(request, isTest ? m_SampleUnitId : m_LiveUnitId);
 }
 
+engine::AdTexts VideoRewardAds::Texts() {
+    engine::AdTexts texts;
+    texts.countdown = GameText(kCountdownTextCode);
+    texts.earned = GameText(kEarnedTextCode);
+    texts.ok = GameText(kOkTextCode);
+    for (int code : kCaptionTextCodes) texts.captions.push_back(GameText(code));
+    // The end card is the title picture in the player's language.
+    const bool korean =
+        Main::m_UserData == nullptr || Main::m_UserData->m_SelectedLanguageIndex == UserData::kKorean;
+    texts.endPicture = korean ? LoginWindow::kTitleKor : LoginWindow::kTitleEng;
+    return texts;
+}
+
 bool VideoRewardAds::isRewardAdsLoaded() const {
     return ad != nullptr && ad->IsLoaded();
 }
@@ -92,7 +106,7 @@ void VideoRewardAds::ShowRewardAds(AdsType _AdsType) {
     if (isRewardAdsLoaded()) {
         base::LogDebug("View Ad");
         // The video's own lines speak the language the player has now.
-        ad->SetTexts({.countdown = GameText(kCountdownTextCode), .earned = GameText(kEarnedTextCode)});
+        ad->SetTexts(Texts());
         ad->Show();
         return;
     }

@@ -11,11 +11,7 @@
 #include "client/ads/AdsType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Step.h"
-
-namespace engine {
-class RewardedAds;
-struct AdEvent;
-}  // namespace engine
+#include "engine/platform/RewardedAds.h"
 
 namespace stylist {
 
@@ -28,6 +24,9 @@ class VideoRewardAds : public engine::Component {
     static constexpr int kNoVideoTextCode = 117;
     static constexpr int kCountdownTextCode = 154;  // the video's line under its countdown
     static constexpr int kEarnedTextCode = 155;     // its line once watched
+    static constexpr int kOkTextCode = 20491;       // the button that closes it once watched
+    // The captions of its scenes (the heroine, the looks, the contest) and of its end card.
+    static constexpr int kCaptionTextCodes[] = {20492, 20493, 20494, 20495};
 
     engine::RewardedAds* ad = nullptr;
     std::string appId;
@@ -57,6 +56,9 @@ class VideoRewardAds : public engine::Component {
     void OnAdRewarded(const engine::AdEvent& args);
     void OnAdClosed(const engine::AdEvent& args);
     void OnAdLeavingApplication(const engine::AdEvent& args);
+
+    // What the video shows in words and pictures, in the player's language.
+    static engine::AdTexts Texts();
 
     // Sets the Yes of the four video questions to ShowRewardAds with their purpose.
     void ConnectMessageBox(MessageBoxManager& box);

@@ -20,5 +20,8 @@ inline bool IsResultRefused(std::string_view result) {
 // The rule most answers follow: true for "1", so the handler goes on; "0"
 // queues a plain message with an empty text; any other result does nothing.
 bool AcceptAnswer(std::string_view result);
+// The same, for commands whose refusal may say why: a "0" answer whose first
+// record is a text code shows that code's text (an empty one when it is not).
+bool AcceptAnswer(std::string_view result, std::string_view payload);
 
 }  // namespace stylist

@@ -18,7 +18,9 @@ base::ArgParser Declare(ClientOptions& options) {
         .Option("--device-id", "ID", &options.deviceId)
         .Option("--language", "ko|en", &options.language)
         .OneOf({"ko", "en"})
-        .Option("--resources", "DIR", &options.resources);
+        .Option("--resources", "DIR", &options.resources)
+        .Option("--encode-outfit", "COSTUME", &options.encodeOutfit)
+        .Option("--decode-outfit", "CODE", &options.decodeOutfit);
     return args;
 }
 
@@ -32,6 +34,10 @@ std::string ClientOptions::Usage() {
 std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>& args, std::string* error) {
     ClientOptions options;
     if (!Declare(options).Parse(args, error)) return std::nullopt;
+    if (!options.encodeOutfit.empty() && !options.decodeOutfit.empty()) {
+        *error = "--encode-outfit and --decode-outfit do not go together";
+        return std::nullopt;
+    }
     return options;
 }
 

@@ -8,6 +8,8 @@
 //   --device-id ID      the device's unique id (default: kept in the data folder)
 //   --language ko|en    the system language (default: from the environment)
 //   --resources DIR     the resource root (tables, layout, sprites, sounds)
+//   --encode-outfit COSTUME   print the outfit code of a costume string and exit
+//   --decode-outfit CODE      print the costume string of an outfit code and exit
 
 #include <filesystem>
 #include <optional>
@@ -25,6 +27,9 @@ struct ClientOptions {
     std::string deviceId;
     std::string language;  // "ko", "en" or empty
     std::filesystem::path resources;
+    // Either makes the program a codec tool: no window, settings or server.
+    std::string encodeOutfit;
+    std::string decodeOutfit;
 
     // Nothing (and `error` set) on an unknown option, a missing or a bad value.
     static std::optional<ClientOptions> Parse(const std::vector<std::string>& args, std::string* error);

@@ -11,6 +11,7 @@
 #include "client/app/ClientSettings.h"
 #include "client/app/GameScene.h"
 #include "client/app/Main.h"
+#include "client/app/OutfitCodeTool.h"
 #include "client/app/ScriptRunner.h"
 #include "client/net/LoginWindow.h"
 #include "client/net/NetScriptCommands.h"
@@ -79,6 +80,7 @@ int RunClient(const std::vector<std::string>& args, const WindowedPlatformFactor
         std::cout << ClientOptions::Usage();
         return 0;
     }
+    if (WantsOutfitCodeTool(*options)) return RunOutfitCodeTool(*options, std::cout, std::cerr);
 
     ClientSettings settings;
     const std::filesystem::path settingsPath =

@@ -1,5 +1,6 @@
 #include "client/app/GameClock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -45,11 +46,39 @@ std::string CountdownText(std::int64_t seconds) {
                                  parts.seconds().count());
 }
 
+namespace {
+
+// The Korean wall clock of a server time; a time out of the calendar's reach reads as 1970.
+sys_seconds KoreaWall(double serverTime) {
+    constexpr double kReach = 1e13;  // some 300,000 years either way
+    const double whole =
+        std::isfinite(serverTime) ? std::clamp(std::floor(serverTime), -kReach, kReach) : 0.0;
+    return sys_seconds(std::chrono::seconds(static_cast<std::int64_t>(whole))) + kKoreaOffset;
+}
+
+}  // namespace
+
 std::string KoreaClockText(double serverTime) {
-    const sys_seconds korea =
-        sys_seconds(std::chrono::seconds(static_cast<std::int64_t>(std::floor(serverTime)))) + kKoreaOffset;
+    const sys_seconds korea = KoreaWall(serverTime);
     const hh_mm_ss<std::chrono::seconds> time{korea - floor<days>(korea)};
-    return engine::Format("{0:00}:{1:00}", make12(time.hours()).count(), time.minutes().count());
+    return engine::Format("{0:00}:{1:00}", time.hours().count(), time.minutes().count());
+}
+
+std::string KoreaDateTimeText(double serverTime) {
+    const year_month_day date{floor<days>(KoreaWall(serverTime))};
+    return engine::Format("{0:0000}-{1:00}-{2:00} ", static_cast<int>(date.year()),
+                          static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day())) +
+           KoreaClockText(serverTime);
+}
+
+std::string ServerDateText(std::string_view text) {
+    const std::optional<std::int64_t> time = ParseKoreaTime(text);
+    return time ? KoreaDateTimeText(static_cast<double>(*time)) : std::string(text);
+}
+
+std::int64_t ServerDay(double serverTime) {
+    if (!std::isfinite(serverTime)) return 0;
+    return static_cast<std::int64_t>(std::floor(std::clamp(serverTime, -1e15, 1e15) / 86400.0));
 }
 
 std::optional<std::int64_t> ParseKoreaTime(std::string_view text) {

@@ -19,9 +19,20 @@ int SecondsUntil(std::int64_t endTime);
 // "hh:mm:ss" of a count of seconds; the hours are not wrapped at 24.
 std::string CountdownText(std::int64_t seconds);
 
-// The Korean time of day of a server time as "hh:mm" on a 12-hour dial, with
-// no AM/PM marker.
+// The Korean time of day of a server time as "HH:MM" on the 24-hour dial.
+// Every clock and date the game shows goes through here, so that they all
+// read the same zone in the same style.
 std::string KoreaClockText(double serverTime);
+
+// "YYYY-MM-DD HH:MM": the Korean date of a server time, then its KoreaClockText.
+std::string KoreaDateTimeText(double serverTime);
+
+// A date the server wrote as Korean wall-clock text (ParseKoreaTime), shown
+// as KoreaDateTimeText; a text that does not read as one is shown as sent.
+std::string ServerDateText(std::string_view text);
+
+// The server's day of a server time: daily limits count per UTC day.
+std::int64_t ServerDay(double serverTime);
 
 // The server time of a Korean wall-clock time "YYYY-MM-DD", "YYYY-MM-DD HH:MM"
 // or "YYYY-MM-DD HH:MM:SS[.fraction]" ('T' may stand for the space; spaces

@@ -20,11 +20,13 @@
 #include "client/dressroom/DeckListWindow.h"
 #include "client/dressroom/DisplayScale.h"
 #include "client/dressroom/EffectPack.h"
+#include "client/dressroom/EffectParticle.h"
 #include "client/dressroom/EffectSound.h"
 #include "client/dressroom/EmptySlot.h"
 #include "client/dressroom/ItemListSlot.h"
 #include "client/dressroom/ItemSubTabSlot.h"
 #include "client/dressroom/ItemTabSlot.h"
+#include "client/dressroom/OutfitCodeWindow.h"
 #include "client/dressroom/PresetSlot.h"
 #include "client/dressroom/PreviewWindow.h"
 #include "client/dressroom/SelectCharWindow.h"
@@ -37,6 +39,8 @@
 #include "client/net/DeviceID.h"
 #include "client/net/GoldPanel.h"
 #include "client/net/LoginWindow.h"
+#include "client/net/TransferCodeWindow.h"
+#include "client/net/TransferEnterWindow.h"
 #include "client/options/PauseWindow.h"
 #include "client/profile/FriendCodeWindow.h"
 #include "client/profile/InputAgeWindow.h"
@@ -45,6 +49,7 @@
 #include "client/town/InUICharSortingController_Lobby.h"
 #include "client/town/LobbyCharManager.h"
 #include "client/town/LobbyCharSlot2.h"
+#include "client/town/TownHint.h"
 #include "client/town/TownStore.h"
 #include "client/town/TownStoreWindow.h"
 #include "client/town/TownWindow.h"
@@ -71,13 +76,17 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<NumberChooser>();
     registry.Register<TutorialWindow>();
     registry.Register<LoginWindow>();
+    registry.Register<TransferCodeWindow>();
+    registry.Register<TransferEnterWindow>();
     registry.Register<GoldPanel>();
     registry.Register<DeviceID>();
     registry.Register<CharSlot>();
     registry.Register<EffectPack>();
+    registry.Register<EffectParticle>();
     registry.Register<EffectSound>();
     registry.Register<PresetSlot>();
     registry.Register<PreviewWindow>();
+    registry.Register<OutfitCodeWindow>();
     registry.Register<VideoRewardAds>();
     registry.Register<SelectCharWindow>();
     registry.Register<ItemTabSlot>();
@@ -105,6 +114,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<LobbyCharSlot2>();
     registry.Register<InUICharSortingController_Lobby>();
     registry.Register<UIJoystick>();
+    registry.Register<TownHint>();
 }
 
 }  // namespace stylist

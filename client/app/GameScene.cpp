@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/Log.h"
 #include "client/ads/VideoRewardAds.h"
 #include "client/app/CommonFuctions.h"
 #include "client/app/FileIO.h"
@@ -15,10 +16,9 @@
 #include "client/capture/CaptureWindow.h"
 #include "client/contest/ContestRankingWindow.h"
 #include "client/contest/ContestWindow.h"
-#include "tables/ErrorList.h"
-#include "tables/GameTableManager.h"
 #include "client/dressroom/DeckListWindow.h"
 #include "client/dressroom/ItemListSlot.h"
+#include "client/dressroom/OutfitEditor.h"
 #include "client/dressroom/PreviewWindow.h"
 #include "client/dressroom/SelectCharWindow.h"
 #include "client/jobs/AlbaWindow.h"
@@ -36,9 +36,10 @@
 #include "client/town/TownWindow.h"
 #include "client/tutorial/TutorialWindow.h"
 #include "engine/core/App.h"
-#include "base/Log.h"
 #include "engine/ui/EventBindings.h"
 #include "engine/ui/LayoutLoader.h"
+#include "tables/ErrorList.h"
+#include "tables/GameTableManager.h"
 
 namespace stylist {
 namespace {
@@ -90,8 +91,6 @@ GameScene::~GameScene() {
         main.reset();
     }
     engine::SetTargetResolver({});
-    ItemListSlot::s_UpdateCheckMark = nullptr;
-    ItemListSlot::s_OnClickBtn = nullptr;
     Main::ClearAll();
 }
 
@@ -165,6 +164,7 @@ void GameScene::AddManagersAndWindows() {
     Add(Main::m_LoginWindow);
     Add(Main::m_GoldPanel);
     Add(Main::m_VideoRewardAds);
+    Add(Main::m_OutfitEditor);
     Add(Main::m_PreviewWindow);
     Add(Main::m_SelectCharWindow);
     Add(Main::m_DeckListWindow);
@@ -180,9 +180,8 @@ void GameScene::AddManagersAndWindows() {
 
 // Links between windows that the frame cannot make by name: the sign-in
 // step the Stage waits for (Stage::m_LoginRequest), the Yes actions of the
-// message kinds owned by other windows (MessageBoxManager::SetYesAction),
-// the item slot's check mark and press (ItemListSlot::s_UpdateCheckMark,
-// s_OnClickBtn). Each window that owns one sets it here when it joins.
+// message kinds owned by other windows (MessageBoxManager::SetYesAction).
+// Each window that owns one sets it here when it joins.
 void GameScene::ConnectWindows() {
     Main::m_Stage->m_LoginRequest = [] { return Main::m_PHPServerLayer->REQ_Login(); };
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/Log.h"
 #include "client/app/GUI_IDManager.h"
 #include "engine/core/App.h"
-#include "base/Log.h"
 #include "engine/core/Node.h"
 
 namespace stylist {
@@ -77,6 +77,7 @@ void Main::ClearAll() {
     m_TownWindow = nullptr;
     m_TownStoreWindow = nullptr;
     m_PreviewWindow = nullptr;
+    m_OutfitEditor = nullptr;
     m_NameChangeWindow = nullptr;
     m_MailBoxWindow = nullptr;
     m_FriendCodeWindow = nullptr;

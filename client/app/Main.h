@@ -35,6 +35,7 @@ class LoginWindow;
 class MailBoxWindow;
 class MessageBoxManager;
 class NameChangeWindow;
+class OutfitEditor;
 class PauseWindow;
 class PHPServerLayer;
 class PreviewWindow;
@@ -75,6 +76,8 @@ class Main : public engine::Component {
     static inline TownWindow* m_TownWindow = nullptr;
     static inline TownStoreWindow* m_TownStoreWindow = nullptr;
     static inline PreviewWindow* m_PreviewWindow = nullptr;
+    // What the heroine wears, shared by the dressing room, the preview and the town store.
+    static inline OutfitEditor* m_OutfitEditor = nullptr;
     static inline NameChangeWindow* m_NameChangeWindow = nullptr;
     static inline MailBoxWindow* m_MailBoxWindow = nullptr;
     static inline FriendCodeWindow* m_FriendCodeWindow = nullptr;

@@ -163,6 +163,9 @@ constexpr std::pair<std::string_view, engine::Key> kKeyNames[] = {
     {"Backspace", engine::Key::Backspace},
     {"Space", engine::Key::Space},
     {"Tab", engine::Key::Tab},
+    {"Z", engine::Key::Z},
+    {"Y", engine::Key::Y},
+    {"Ctrl", engine::Key::Ctrl},
 };
 
 Outcome Key(ScriptRunner& runner, std::string_view args) {

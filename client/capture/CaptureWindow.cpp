@@ -11,11 +11,14 @@
 #include "client/app/GameTexts.h"
 #include "client/app/Main.h"
 #include "client/app/SFXManager.h"
+#include "client/dressroom/SelectCharWindow.h"
 #include "engine/core/App.h"
 #include "engine/core/Format.h"
 #include "engine/core/Node.h"
 #include "engine/core/UserFolders.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/Texture.h"
+#include "engine/ui/Widget.h"
 
 namespace stylist {
 namespace {
@@ -62,6 +65,15 @@ void CaptureWindow::InitGUI() {
         _uitextureScreenshot = preview;
     GUI_IDManager::SetButtonEvent(kSaveBtnId, this, "ClickSaveBtn");
     GUI_IDManager::SetButtonEvent(kShareBtnId, this, "ClickShareBtn");
+    if (_uiCamera == nullptr) _uiCamera = HeroineLayer();
+}
+
+engine::Node* CaptureWindow::HeroineLayer() {
+    // The layer the heroine is drawn in holds her and her background and
+    // nothing of the interface; without one the whole screen is taken.
+    auto* heroine = GUI_IDManager::FindInID<engine::Node>(SelectCharWindow::kCharSlotId);
+    engine::Panel* layer = heroine != nullptr ? engine::FindPanel(*heroine) : nullptr;
+    return layer != nullptr ? &layer->node() : nullptr;
 }
 
 void CaptureWindow::OpenWindow() {

@@ -48,8 +48,10 @@ class CaptureWindow : public engine::Component {
 
     bool m_isVisible = false;
     engine::Node* m_MainPanel = nullptr;
-    // The camera that draws the interface; null stands for the engine's
-    // interface camera, which sees the whole design.
+    // What the picture is drawn from: a node whose drawn contents alone make
+    // the picture (set with the layout, else the layer the dressing room's
+    // heroine stands in, so the interface over her stays out); null stands
+    // for the engine's interface camera, which sees the whole screen.
     engine::Node* _uiCamera = nullptr;
     // The interface root (set with the layout; not read here).
     engine::Node* _uiroot = nullptr;
@@ -83,6 +85,8 @@ class CaptureWindow : public engine::Component {
     void DeclareFields(engine::FieldBinder& binder) override;
 
   private:
+    // The panel the dressing room's heroine is drawn in, or null.
+    static engine::Node* HeroineLayer();
     // Renders the interface and fills a new picture; false (and a log line)
     // when the platform cannot.
     bool TakePicture(int renderSizeX, int renderSizeY, engine::Texture* uitextureForSave);

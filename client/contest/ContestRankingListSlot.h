@@ -7,7 +7,8 @@
 
 namespace engine {
 class Label;
-}
+class Node;
+}  // namespace engine
 
 namespace stylist {
 
@@ -20,6 +21,8 @@ class ContestRankingListSlot : public engine::Component {
     engine::Label* m_RankingLabel = nullptr;
     engine::Label* m_LikeCntLabel = nullptr;
     engine::Label* m_UserNameLabel = nullptr;
+    // Optional, set with the layout: shown on a house entry.
+    engine::Node* m_HouseMark = nullptr;
 
     void SetData(const DeckInfo& _pDeckInfo);
 

@@ -4,6 +4,7 @@
 // first-place display.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,9 @@
 #include "engine/core/Step.h"
 
 namespace engine {
+class Label;
 class Node;
-}
+}  // namespace engine
 
 namespace stylist {
 
@@ -47,6 +49,19 @@ class ContestRankingWindow : public engine::Component {
     ItemListSlot* m_RewardItemSlot = nullptr;
     bool m_InitGUI = false;
 
+    static constexpr int kTextSeason = 165;     // the season line; {0} the season, {1} the time until its end
+    static constexpr int kTextNoEntries = 166;  // the season has no entries yet
+    static constexpr int kTextTownWinner = 169;  // the town card: a finished season's winner; {0} the season
+    static constexpr int kTextTownLeader = 170;  // the town card: the running season's leader; {0} the season
+
+    // Set with the layout: the season line and the text shown while the season has no entries.
+    engine::Label* m_SeasonLabel = nullptr;
+    engine::Label* m_EmptyLabel = nullptr;
+    // The season of the last answer (0 before the first, or from a server that sends none) and its end.
+    int m_iSeason = 0;
+    std::int64_t m_SeasonEndTime = 0;
+    bool m_HasAnswer = false;
+
     void InitGUI();
     void OpenWindow();
     void CloseWindow();
@@ -58,6 +73,11 @@ class ContestRankingWindow : public engine::Component {
     void RequestRanking();
 
     void BindOps() override;
+    void DeclareFields(engine::FieldBinder& binder) override;
+
+  private:
+    // The town's card: the last finished season's winner, else the running season's leader.
+    void UpdateTownCard(const DeckInfo* winner, int winnerSeason);
 };
 
 }  // namespace stylist

@@ -1,10 +1,10 @@
 #include "client/contest/ContestSlot.h"
 
+#include "base/Log.h"
 #include "client/app/Main.h"
 #include "client/contest/ContestWindow.h"
 #include "client/dressroom/CharSlot.h"
 #include "engine/core/Format.h"
-#include "base/Log.h"
 #include "engine/ui/Label.h"
 
 namespace stylist {
@@ -16,6 +16,7 @@ void ContestSlot::BindOps() {
 void ContestSlot::DeclareFields(engine::FieldBinder& binder) {
     binder.Field("m_CharSlot", m_CharSlot);
     binder.Field("m_UserNameLabel", m_UserNameLabel);
+    binder.Field("m_CaptionLabel", m_CaptionLabel);
 }
 
 void ContestSlot::SetData(const DeckInfo& _pDeckInfo) {
@@ -23,6 +24,10 @@ void ContestSlot::SetData(const DeckInfo& _pDeckInfo) {
     m_HasDeckInfo = true;
     if (m_UserNameLabel != nullptr) m_UserNameLabel->SetText(engine::Format("{0}", m_pDeckInfo.m_UserName));
     if (m_CharSlot != nullptr) m_CharSlot->SetCostume(m_pDeckInfo);
+}
+
+void ContestSlot::SetCaption(const std::string& _text) {
+    if (m_CaptionLabel != nullptr) m_CaptionLabel->SetText(_text);
 }
 
 void ContestSlot::ClickVote() {

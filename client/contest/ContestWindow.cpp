@@ -7,11 +7,13 @@
 #include "client/ads/VideoRewardAds.h"
 #include "client/app/AnswerResult.h"
 #include "client/app/GUI_IDManager.h"
+#include "client/app/GameClock.h"
 #include "client/app/GameTexts.h"
 #include "client/app/Main.h"
 #include "client/app/SFXManager.h"
 #include "client/app/Stage.h"
 #include "client/contest/ContestSlot.h"
+#include "client/contest/TimeLeftText.h"
 #include "client/net/AnswerRecord.h"
 #include "client/net/PHPServerLayer.h"
 #include "client/net/UserData.h"
@@ -144,6 +146,10 @@ engine::Step ContestWindow::REQ_contestvote(int _voteid, const std::string& _vot
 }
 
 void ContestWindow::RES_getcontestcostume(const std::string& _Result, const std::string& _text) {
+    if (_Result == kResultNothing) {
+        ShowRefusedRound(_text);
+        return;
+    }
     if (!AcceptAnswer(_Result)) return;
     AnswerRecord::ForEach("getcontestcostume", _text, [this](AnswerRecord& record) {
         DeckInfo entry;
@@ -163,6 +169,21 @@ void ContestWindow::RES_getcontestcostume(const std::string& _Result, const std:
         m_ContestList.push_back(std::move(entry));
     });
     OpenWindow();
+}
+
+void ContestWindow::ShowRefusedRound(const std::string& _text) {
+    // The server names the text and the wait; a server that names neither refused for the vote lock.
+    int code = kTextVoteLock;
+    std::int64_t wait =
+        Main::m_UserData != nullptr ? std::max(0, SecondsUntil(Main::m_UserData->m_VoteLockEndTime)) : 0;
+    AnswerRecord::ForEach("getcontestcostume", _text, [&](AnswerRecord& record) {
+        const int named = record.Int(0);
+        const std::int64_t seconds = record.Int64(1);
+        if (!record.Ok()) return;
+        code = named;
+        wait = seconds;
+    });
+    QueueMessage(engine::Format(GameText(code), TimeLeftText(wait)));
 }
 
 void ContestWindow::RES_contestvote(const std::string& _Result, const std::string& _text) {

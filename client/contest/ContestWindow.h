@@ -39,6 +39,7 @@ class ContestWindow : public engine::Component {
     static constexpr int kTextNoEntries = 106;
     static constexpr int kTextProgress = 110;
     static constexpr int kTextVoteResultBase = 132;  // + the result code of the vote answer
+    static constexpr int kTextVoteLock = 161;  // a refused round when the server names no text; {0} the wait
 
     bool m_isVisible = false;
     engine::Node* m_MainPanel = nullptr;
@@ -60,6 +61,8 @@ class ContestWindow : public engine::Component {
     void RES_getcontestcostume(const std::string& _Result, const std::string& _text);
     engine::Step REQ_contestvote(int _voteid, const std::string& _voteUserID, int _voterank);
     void RES_contestvote(const std::string& _Result, const std::string& _text);
+    // A refused round ("2"): the message the server names, with the time left.
+    void ShowRefusedRound(const std::string& _text);
 
     // Number of groups of four for the entries now held.
     int GroupCount() const;

@@ -1,13 +1,16 @@
 #pragma once
 // The item parts the character display is made of, read once per name from
 // assets/parts/<name>.json: layers, each a trimmed picture with its place on
-// the shared 640 x 960 canvas and a drawing order. A missing or malformed
+// the shared 640 x 960 canvas and a drawing order, and for an effect item the
+// particles of its effect. A missing or malformed
 // part is remembered as missing (one log line), so a try-on never re-reads it.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "client/dressroom/EffectParticle.h"
 #include "engine/core/Types.h"
 
 namespace engine {
@@ -27,8 +30,21 @@ class CharPartLibrary {
         engine::Vec2 size;
         int order = 0;
     };
+    struct Particle : Layer {
+        float phase = 0.0f;  // where in its cycle it starts, 0 to 1
+    };
+    // An effect played on the heroine while the part is worn: particles that
+    // move by one motion, each through a cycle of `period` seconds.
+    struct Effect {
+        std::string name;  // the effect's name in its pack
+        EffectParticle::Motion motion = EffectParticle::Motion::Twinkle;
+        float period = 2.0f;
+        float travel = 0.0f;  // canvas units a rising or falling particle covers
+        std::vector<Particle> particles;
+    };
     struct Part {
         std::vector<Layer> layers;
+        std::optional<Effect> effect;
     };
 
     // The part named `name` under `resources`, or null.

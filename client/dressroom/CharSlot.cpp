@@ -4,18 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "client/app/GUI_IDManager.h"
 #include "client/app/Main.h"
-#include "tables/GameTableManager.h"
-#include "tables/ItemTable.h"
 #include "client/dressroom/CharPartLibrary.h"
+#include "client/dressroom/EffectPack.h"
 #include "engine/core/App.h"
-#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
+#include "tables/GameTableManager.h"
+#include "tables/ItemTable.h"
 
 namespace stylist {
 namespace {
@@ -108,6 +109,8 @@ engine::Node* CharSlot::MakePart(const ItemTable& item) {
         renderer.m_Size = layer.size;
         renderer.sortingOrder = layer.order + raise;
     }
+    // An effect plays for as long as its item is worn: the part goes when it comes off.
+    if (part->effect) EffectPack::MakeOn(made, *part->effect, raise).PlayEffect(part->effect->name);
     ++m_PartsMade;
     return &made;
 }

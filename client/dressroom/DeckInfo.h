@@ -35,6 +35,7 @@ class DeckInfo {
     // costume string holds as many as the string has values.
     std::vector<int> m_CostumeIndex = std::vector<int>(kSlotCount, kEmpty);
     std::string m_UserID;
+    bool m_isHouse = false;  // a contest entry of the house's own, not a player's
 
     // A fresh copy of the default outfit.
     static DeckInfo Default();

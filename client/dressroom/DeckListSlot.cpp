@@ -21,10 +21,10 @@ void DeckListSlot::DeclareFields(engine::FieldBinder& binder) {
     binder.Field("m_IndexLabel", m_IndexLabel);
 }
 
-void DeckListSlot::SetData(const DeckInfo& deck) {
+void DeckListSlot::SetData(const DeckInfo& deck, int number) {
     m_DeckInfo = deck;
     if (m_CharSlot != nullptr) m_CharSlot->SetCostume(m_DeckInfo);
-    if (m_IndexLabel != nullptr) m_IndexLabel->SetText(std::to_string(m_DeckInfo.m_id));
+    if (m_IndexLabel != nullptr) m_IndexLabel->SetText(std::to_string(number));
 }
 
 void DeckListSlot::ClickLoadBtn() {

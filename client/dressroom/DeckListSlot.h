@@ -21,7 +21,9 @@ class DeckListSlot : public engine::Component {
     engine::Label* m_IndexLabel = nullptr;
     DeckInfo m_DeckInfo;
 
-    void SetData(const DeckInfo& deck);
+    // `number`: the costume's place in the player's list, from 1 (the server's
+    // ids count every player's costumes and mean nothing to this one).
+    void SetData(const DeckInfo& deck, int number);
     void ClickLoadBtn();
     void ClickDeleteBtn();
 

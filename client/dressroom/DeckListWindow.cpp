@@ -81,7 +81,7 @@ void DeckListWindow::UpdateDeckList() {
         DeckListSlot* slot = GetEmptySlot();
         if (slot == nullptr) break;
         slot->node().SetName(std::to_string(p));
-        slot->SetData((*decks)[p]);
+        slot->SetData((*decks)[p], static_cast<int>(p) + 1);
     }
     m_SlotList.Refilled(kScrollResetSeconds);
 }

@@ -1,10 +1,13 @@
 #pragma once
 // A group of named visual effects under one object, played or stopped by
 // name from animation events or the layout, their sounds at a fixed volume.
+// An effect item's part carries one, made from the particles of its part
+// file, and plays it for as long as the part is worn.
 
 #include <string>
 #include <vector>
 
+#include "client/dressroom/CharPartLibrary.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -19,6 +22,8 @@ class EffectPack : public engine::Component {
     ENGINE_COMPONENT(EffectPack)
   public:
     static constexpr float kEffectVolume = 0.6f;
+    // The pack's object beneath an effect item's part.
+    static constexpr const char* kPackNodeName = "EffectPack";
 
     EffectPack() = default;
     // A copy collects its own effects and sources when it starts.
@@ -38,6 +43,10 @@ class EffectPack : public engine::Component {
     void StopEffects();
     // Mutes (false) or unmutes (true) every sound source of the pack.
     void SetFXSoundOnOff(bool _isPlay);
+
+    // Makes a pack beneath `part` holding `effect` (hidden until played), its
+    // particles drawn at their own order plus `orderRaise`.
+    static EffectPack& MakeOn(engine::Node& part, const CharPartLibrary::Effect& effect, int orderRaise);
 
     void Start() override { Setup(); }
     void BindOps() override;

@@ -1,8 +1,8 @@
 #include "client/dressroom/EmptySlot.h"
 
 #include "client/app/Main.h"
-#include "tables/CategoryTable.h"
 #include "client/dressroom/SelectCharWindow.h"
+#include "engine/core/Node.h"
 
 namespace stylist {
 
@@ -15,15 +15,18 @@ void EmptySlot::DeclareFields(engine::FieldBinder& binder) {
 }
 
 void EmptySlot::ClickBtn() {
+    // The room's button takes off in the room's category; a town store's
+    // (its layout has one of its own) is taken by the store by name.
     SelectCharWindow* room = Main::m_SelectCharWindow;
-    if (room != nullptr && room->m_isVisible) room->ClickItem(nullptr);
+    bool inRoom = false;
+    for (const engine::Node* n = &node(); n != nullptr && room != nullptr; n = n->Parent())
+        inRoom = inRoom || n == room->m_MainPanel;
+    if (inRoom) {
+        if (room->m_isVisible) room->ClickItem(nullptr);
+        return;
+    }
     if (engine::Component* store = Main::FindByClassName("TownStoreWindow"))
         store->ops.Call("ClickEmptySlot");
-    if (room != nullptr && room->m_pCurCAT != nullptr) {
-        const int slot = room->m_pCurCAT->m_Index;
-        if (slot >= 0 && slot < DeckInfo::kSlotCount)
-            room->m_LastClickItemSlot[static_cast<std::size_t>(slot)] = nullptr;
-    }
 }
 
 }  // namespace stylist

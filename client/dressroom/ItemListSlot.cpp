@@ -2,16 +2,14 @@
 
 #include <string>
 
-#include "client/app/Main.h"
-#include "tables/CategoryTable.h"
-#include "tables/GameTableManager.h"
-#include "tables/ItemTable.h"
-#include "client/dressroom/PreviewWindow.h"
-#include "client/dressroom/SelectCharWindow.h"
 #include "base/Log.h"
+#include "client/app/Main.h"
+#include "client/dressroom/OutfitEditor.h"
+#include "client/dressroom/PreviewWindow.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "tables/ItemTable.h"
 
 namespace stylist {
 namespace {
@@ -64,7 +62,9 @@ void ItemListSlot::SetData(ItemTable* item) {
                 SetLabel(m_BuyPriceLabel, "1st");
                 break;
             case kBuyVideo:
-                Show(m_AdsRoot, true);  // the price label keeps its text
+                // The video mark alone: a reused entry must not keep another item's price.
+                Show(m_AdsRoot, true);
+                SetLabel(m_BuyPriceLabel, "");
                 break;
             default:
                 break;
@@ -72,36 +72,19 @@ void ItemListSlot::SetData(ItemTable* item) {
     }
     SetLabel(m_PointLabel, std::to_string(item->m_iPoint));
 
-    SelectCharWindow* room = Main::m_SelectCharWindow;
-    if (room != nullptr && room->m_isVisible) room->UpdateCheckMark(*this);
-    if (s_UpdateCheckMark) s_UpdateCheckMark(*this);
+    if (m_isOutfitEntry && Main::m_OutfitEditor != nullptr)
+        Show(m_CheckObj, Main::m_OutfitEditor->IsWorn(*item));
 }
 
 void ItemListSlot::ClickBtn() {
-    SelectCharWindow* room = Main::m_SelectCharWindow;
-    PreviewWindow* preview = Main::m_PreviewWindow;
-    const bool previewOpen = preview != nullptr && preview->m_isVisible;
-    if (room != nullptr && room->m_isVisible) {
-        // From the preset preview the item names its own category.
-        if (previewOpen && m_pITM != nullptr && Main::m_GameTableManager != nullptr) {
-            for (const auto& cat : Main::m_GameTableManager->m_CAT) {
-                if (cat != nullptr && cat->m_Index == m_pITM->Category) {
-                    room->m_pCurCAT = cat.get();
-                    break;
-                }
-            }
-        }
-        room->ClickItem(m_pITM);
-    }
-    if (previewOpen) preview->m_CurSelectedItemSlot = this;
-    if (s_OnClickBtn) s_OnClickBtn(*this);
-    if (room != nullptr && room->m_pCurCAT != nullptr) {
-        const int slot = room->m_pCurCAT->m_Index;
-        if (slot >= 0 && slot < DeckInfo::kSlotCount)
-            room->m_LastClickItemSlot[static_cast<std::size_t>(slot)] = this;
-        base::LogDebug("category : ", slot);
-    }
-    if (m_pITM != nullptr) base::LogDebug("itemindex : ", m_pITM->index);
+    OutfitEditor* editor = Main::m_OutfitEditor;
+    if (!m_isOutfitEntry || m_pITM == nullptr || editor == nullptr) return;
+    if (PreviewWindow* preview = Main::m_PreviewWindow; preview != nullptr && preview->m_isVisible)
+        preview->m_CurSelectedItemSlot = this;
+    const int slot = OutfitEditor::SlotOf(*m_pITM);
+    editor->PressItem(m_pITM, slot, this);
+    base::LogDebug("category : ", slot);
+    base::LogDebug("itemindex : ", m_pITM->index);
     UpdateSelf();
 }
 

@@ -3,8 +3,6 @@
 // Every item list, the message box's item picture and the rewards use it; its
 // widgets are set with the layout of its template.
 
-#include <functional>
-
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -37,17 +35,17 @@ class ItemListSlot : public engine::Component {
     engine::Node* m_CheckObj = nullptr;
     engine::Label* m_NeedPointLabel = nullptr;
 
-    // Shows `item`: icon, price group by buy type, points, then the check mark
-    // against the open outfit windows.
+    // The entry stands in an outfit list (the dressing room's grid, a preset
+    // row, a town store's grid): it shows whether its item is worn and a
+    // press dresses the heroine. Other entries (the message box's picture,
+    // rewards) show the item only. Set by the list that fills it.
+    bool m_isOutfitEntry = false;
+
+    // Shows `item`: icon, price group by buy type, points, and for an outfit
+    // entry the check mark of the item worn.
     void SetData(ItemTable* item);
     void UpdateSelf() { SetData(m_pITM); }
     void ClickBtn();
-
-    // The town store fills these in when it exists: the check mark against its
-    // own outfit (after the dressing room's) and its try-on on a press. The
-    // dressing room and the preset preview are reached through Main.
-    static inline std::function<void(ItemListSlot&)> s_UpdateCheckMark;
-    static inline std::function<void(ItemListSlot&)> s_OnClickBtn;
 
     void BindOps() override;
     void DeclareFields(engine::FieldBinder& binder) override;

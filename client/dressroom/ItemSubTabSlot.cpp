@@ -35,7 +35,8 @@ void ItemSubTabSlot::SetSelected(bool selected) {
 }
 
 void ItemSubTabSlot::Click() {
-    if (Main::m_SelectCharWindow != nullptr) Main::m_SelectCharWindow->ClickSubItemTab(m_pSCA);
+    if (Main::m_SelectCharWindow != nullptr)
+        Main::m_SelectCharWindow->ClickSubItemTab(m_pSCA, /*chosen=*/true);
 }
 
 }  // namespace stylist

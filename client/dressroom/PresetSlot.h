@@ -7,8 +7,9 @@
 #include "engine/core/Component.h"
 
 namespace engine {
+class Label;
 class Sprite;
-}
+}  // namespace engine
 
 namespace stylist {
 
@@ -30,9 +31,20 @@ class PresetSlot : public engine::Component {
     // Empty until first needed: then the item slots beneath the row, in tree order.
     std::vector<ItemListSlot*> m_ItemListSlot;
     PresetTable* m_pPRS = nullptr;
+    // The whole-look button's label (optional, set with the layout).
+    engine::Label* m_WearLabel = nullptr;
+
+    // The whole-look button's text.
+    static constexpr int kTextWearLook = 20474;
 
     void SetData(PresetTable* preset);
+    // Puts the whole look on the heroine, over the default outfit; items the
+    // player does not own are worn as a preview.
+    void ClickWearBtn();
+    // The look's outfit: the defaults with each preset item in its own slot.
+    std::vector<int> LookOutfit() const;
 
+    void BindOps() override;
     void DeclareFields(engine::FieldBinder& binder) override;
 
   private:

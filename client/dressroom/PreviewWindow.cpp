@@ -6,8 +6,9 @@
 #include "base/Log.h"
 #include "client/app/GUI_IDManager.h"
 #include "client/app/Main.h"
+#include "client/dressroom/ItemListSlot.h"
+#include "client/dressroom/OutfitEditor.h"
 #include "client/dressroom/PresetSlot.h"
-#include "client/dressroom/SelectCharWindow.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "tables/GameTableManager.h"
@@ -27,18 +28,43 @@ void PreviewWindow::InitGUI() {
     m_MainPanel = GUI_IDManager::FindInID<engine::Node>(kMainPanelId);
     m_SlotList.Bind({kScrollViewId, kGridId, kSlotPrefabId}, "preview");
     GUI_IDManager::SetButtonEvent(kCloseBtnId, this, "CloseWindow");
+    // The rows' prices and check marks follow the outfit and what is owned.
+    // The window covers only the lower part of the screen: the heroine above
+    // shows every try-on.
+    if (OutfitEditor* editor = Main::m_OutfitEditor) {
+        m_OutfitListener = editor->Subscribe([this](const OutfitChange&) {
+            if (m_isVisible) RefreshShownSlots();
+        });
+    }
+}
+
+void PreviewWindow::OnDestroy() {
+    if (Main::m_OutfitEditor != nullptr && m_OutfitListener != 0)
+        Main::m_OutfitEditor->Unsubscribe(m_OutfitListener);
+    m_OutfitListener = 0;
+}
+
+void PreviewWindow::RefreshShownSlots() {
+    for (PresetSlot* row : m_SlotList) {
+        if (!row->m_isUse) continue;
+        for (ItemListSlot* slot : row->m_ItemListSlot)
+            if (slot->node().ActiveSelf()) slot->UpdateSelf();
+    }
 }
 
 void PreviewWindow::OpenWindow() {
-    SelectCharWindow* room = Main::m_SelectCharWindow;
-    m_pLastCAT = room != nullptr ? room->m_pCurCAT : nullptr;
+    OutfitEditor* editor = Main::m_OutfitEditor;
+    m_pLastCAT = editor != nullptr ? editor->m_pCurCAT : nullptr;
+    m_CurSelectedItemSlot = nullptr;
     if (m_MainPanel != nullptr) m_MainPanel->SetActive(true);
     m_isVisible = true;
     UpdateItemList();
 }
 
 void PreviewWindow::CloseWindow() {
-    if (SelectCharWindow* room = Main::m_SelectCharWindow) room->m_pCurCAT = m_pLastCAT;
+    // A press here dresses the item's own slot and leaves the room's tabs as
+    // they were, so the room's list needs only its marks refreshed, which
+    // the outfit's change already did.
     if (m_MainPanel != nullptr) m_MainPanel->SetActive(false);
     m_isVisible = false;
 }

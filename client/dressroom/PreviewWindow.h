@@ -53,8 +53,15 @@ class PreviewWindow : public engine::Component {
     void ClearList();
     PresetSlot* GetEmptySlot();
 
+    // Prices and check marks of the rows on show, from the outfit.
+    void RefreshShownSlots();
+
     void BindOps() override;
     void Update() override;
+    void OnDestroy() override;
+
+  private:
+    int m_OutfitListener = 0;
 };
 
 }  // namespace stylist

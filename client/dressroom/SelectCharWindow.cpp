@@ -15,9 +15,12 @@
 #include "client/capture/CaptureWindow.h"
 #include "client/contest/ContestRankingWindow.h"
 #include "client/contest/ContestWindow.h"
+#include "client/contest/TimeLeftText.h"
 #include "client/dressroom/CharSlot.h"
 #include "client/dressroom/DeckListWindow.h"
 #include "client/dressroom/ItemListSlot.h"
+#include "client/dressroom/ItemTabSlot.h"
+#include "client/dressroom/OutfitEditor.h"
 #include "client/dressroom/PreviewWindow.h"
 #include "client/dressroom/UIRoot.h"
 #include "client/jobs/AlbaWindow.h"
@@ -27,11 +30,16 @@
 #include "client/options/PauseWindow.h"
 #include "client/town/TownWindow.h"
 #include "client/tutorial/TutorialWindow.h"
+#include "engine/core/App.h"
 #include "engine/core/Format.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiInput.h"
 #include "tables/CategoryTable.h"
 #include "tables/ErrorList.h"
 #include "tables/GameTableManager.h"
@@ -42,6 +50,16 @@ namespace {
 
 void SetText(engine::Label* label, const std::string& text) {
     if (label != nullptr) label->SetText(text);
+}
+
+// A finger could press the button at its centre now (shown, enabled, not
+// covered by a window above).
+bool Reachable(engine::Button* button) {
+    if (button == nullptr || !button->node().ActiveInHierarchy() || !button->IsInteractable()) return false;
+    engine::Node* root = &button->node();
+    while (root->Parent() != nullptr) root = root->Parent();
+    const engine::UiInput touch(*root);
+    return touch.HitTest(button->HitRect().center) == button;
 }
 
 }  // namespace
@@ -67,6 +85,9 @@ void SelectCharWindow::BindOps() {
     ops.On("ClickPreviewBtn", [this] { ClickPreviewBtn(); });
     ops.On("ClickVote", [this] { ClickVote(); });
     ops.On("ClickMail", [this] { ClickMail(); });
+    ops.On("ClickUndoBtn", [this] { ClickUndoBtn(); });
+    ops.On("ClickRedoBtn", [this] { ClickRedoBtn(); });
+    ops.On("ClickRandomBtn", [this] { ClickRandomBtn(); });
     ops.On("UpdateItemList", [this] { UpdateItemList(); });
     ops.On("SaveCurCostumeState", [this] { SaveCurCostumeState(); });
     ops.On("REQ_buyitem", [this] { StartStep(REQ_buyitem()); });
@@ -120,8 +141,17 @@ void SelectCharWindow::InitGUI() {
     M::SetButtonEvent(kPreviewBtnId, this, "ClickPreviewBtn");
     M::SetButtonEvent(kVoteBtnId, this, "ClickVote");
     M::SetButtonEvent(kMailBtnId, this, "ClickMail");
+    M::SetButtonEvent(kUndoBtnId, this, "ClickUndoBtn");
+    M::SetButtonEvent(kRedoBtnId, this, "ClickRedoBtn");
+    M::SetButtonEvent(kRandomBtnId, this, "ClickRandomBtn");
+    m_UndoBtn = M::FindInID<engine::Button>(kUndoBtnId);
+    m_RedoBtn = M::FindInID<engine::Button>(kRedoBtnId);
+    m_RandomAnyToggle = M::FindInID<engine::Toggle>(kRandomAnyId);
 
     ConnectOtherParts();
+    if (OutfitEditor* editor = Main::m_OutfitEditor)
+        m_OutfitListener = editor->Subscribe([this](const OutfitChange& change) { OnOutfitChange(change); });
+    UpdateUndoButtons();
 }
 
 // The answers this window owns, the Yes of its confirmations and what a
@@ -161,12 +191,12 @@ void SelectCharWindow::OpenWindow() {
             }
         }
         if (first != nullptr) {
+            m_TabChosen = false;
             ClickItemTab(first);
         } else {
             base::LogWarning("dressing room: no category with index ", kFirstCategoryIndex);
         }
     }
-    SetChar(DeckInfo());
     LoadCurCostumeStateFile();
     if (m_FirstOpen) {
         m_FirstOpen = false;
@@ -185,8 +215,13 @@ void SelectCharWindow::ClickDeckBtn() {
 
 void SelectCharWindow::ClickSaveBtn() {
     const std::size_t saved = Main::m_UserData != nullptr ? Main::m_UserData->m_DeckList.size() : 0;
+    const int previews = Main::m_OutfitEditor != nullptr ? Main::m_OutfitEditor->PreviewCount() : 0;
     if (saved < static_cast<std::size_t>(kMaxDeckCount)) {
-        QueueMessage(GameMessageType::SaveDeck, GameText(kTextSaveAsk));
+        // Items tried on as a preview are not the player's to keep: the
+        // question says they are left out.
+        QueueMessage(GameMessageType::SaveDeck, previews > 0
+                                                    ? engine::Format(GameText(kTextSavePreviewAsk), previews)
+                                                    : GameText(kTextSaveAsk));
     } else {
         QueueMessage(GameMessageType::NorMessage, GameText(kTextDeckFull));
     }
@@ -202,8 +237,17 @@ void SelectCharWindow::ClickContestRankingBtn() {
 
 void SelectCharWindow::ClickUploadContestBtn() {
     if (Main::m_UserData == nullptr) return;
-    if (SecondsUntil(Main::m_UserData->m_UploadLockEndTime) <= 0)
-        QueueMessage(GameMessageType::UploadContest, GameText(kTextUploadAsk));
+    const int left = SecondsUntil(Main::m_UserData->m_UploadLockEndTime);
+    if (left <= 0) {
+        // Items tried on as a preview are left out of the entry; the question says so.
+        const int previews = Main::m_OutfitEditor != nullptr ? Main::m_OutfitEditor->PreviewCount() : 0;
+        QueueMessage(GameMessageType::UploadContest,
+                     previews > 0 ? engine::Format(GameText(kTextUploadPreviewAsk), previews)
+                                  : GameText(kTextUploadAsk));
+    } else {
+        // The button stays pressable while the lock runs, so the press says how long is left.
+        QueueMessage(engine::Format(GameText(kTextUploadLocked), TimeLeftText(left)));
+    }
 }
 
 void SelectCharWindow::ClickCaptureBtn() {
@@ -232,8 +276,21 @@ void SelectCharWindow::ClickTown() {
 }
 
 void SelectCharWindow::ClickResetBtn() {
-    m_CurDeckInfo.m_CostumeIndex = DeckInfo::Default().m_CostumeIndex;
-    if (m_CharSlot != nullptr) m_CharSlot->SetCostume(m_CurDeckInfo);
+    if (Main::m_OutfitEditor != nullptr) Main::m_OutfitEditor->Reset();
+}
+
+void SelectCharWindow::ClickUndoBtn() {
+    if (Main::m_OutfitEditor != nullptr) Main::m_OutfitEditor->Undo();
+}
+
+void SelectCharWindow::ClickRedoBtn() {
+    if (Main::m_OutfitEditor != nullptr) Main::m_OutfitEditor->Redo();
+}
+
+void SelectCharWindow::ClickRandomBtn() {
+    if (Main::m_OutfitEditor == nullptr) return;
+    const bool anyItem = m_RandomAnyToggle != nullptr && m_RandomAnyToggle->Value();
+    if (!Main::m_OutfitEditor->RandomLook(anyItem)) QueueMessage(GameText(kTextRandomNothing));
 }
 
 void SelectCharWindow::ClickTalkBtn() {
@@ -259,95 +316,68 @@ void SelectCharWindow::ClickMail() {
     if (Main::m_MailBoxWindow != nullptr) Main::m_MailBoxWindow->OpenWindow();
 }
 
-int SelectCharWindow::CurSlot() const {
-    if (m_pCurCAT == nullptr) return -1;
-    const int slot = m_pCurCAT->m_Index;
-    return slot >= 0 && slot < DeckInfo::kSlotCount ? slot : -1;
-}
-
 void SelectCharWindow::SetChar(const DeckInfo& deck) {
-    m_CurDeckInfo.SetChar(deck.m_CostumeIndex);
-    if (m_CharSlot != nullptr) m_CharSlot->SetCostume(m_CurDeckInfo);
+    if (Main::m_OutfitEditor != nullptr) Main::m_OutfitEditor->Load(deck.m_CostumeIndex);
 }
 
 void SelectCharWindow::ClickItem(ItemTable* item) {
-    const int slot = CurSlot();
-    if (slot >= 0) {
-        ItemListSlot* last = m_LastClickItemSlot[static_cast<std::size_t>(slot)];
-        if (last != nullptr && last->m_CheckObj != nullptr) last->m_CheckObj->SetActive(false);
-    }
-    if (item != nullptr && !CheckBuyState(*item)) return;
-    if (slot < 0) {
-        base::LogDebug("dressing room: no current category to dress");
-        return;
-    }
-    if (item != nullptr) {
-        m_CurDeckInfo.TryOn(slot, item->index);
-    } else {
-        m_CurDeckInfo.TakeOff(slot);
-    }
-    if (m_CharSlot != nullptr) m_CharSlot->UpdateCharCostume(m_CurDeckInfo);
-    if (Main::m_SFXManager != nullptr) Main::m_SFXManager->PlaySound(SFXManager::kEquipSound);
-    SaveCurCostumeState();
-}
-
-bool SelectCharWindow::CheckBuyState(ItemTable& item) {
-    if (item.m_isBuy != 0) return true;
-    switch (item.m_BuyType) {
-        case ItemListSlot::kBuyEvent:
-            QueueMessage(GameMessageType::NorMessage, GameText(kTextEventItem));
-            return false;
-        case ItemListSlot::kBuyJob:
-            QueueMessage(GameMessageType::NorMessage, GameText(kTextAlbaItem));
-            return false;
-        case ItemListSlot::kBuyJewel: {
-            const std::int64_t jewels = Main::m_UserData != nullptr ? Main::m_UserData->m_HaveJewel : 0;
-            if (jewels < static_cast<std::int64_t>(item.m_isPrice)) {
-                QueueMessage(GameMessageType::NorMessage, GameText(kTextNoJewel));
-                return false;
-            }
-            m_pBuyItemTable = &item;
-            QueueMessage(GameMessageType::BuyItem, engine::Format(GameText(kTextBuyAsk), item.m_isPrice),
-                         item.index);
-            return false;
-        }
-        case ItemListSlot::kBuyVideo:
-            m_pBuyItemTable = &item;
-            QueueMessage(GameMessageType::BuyItemAds, GameText(kTextBuyAdsAsk), item.index);
-            return false;
-        default:
-            return true;
-    }
+    OutfitEditor* editor = Main::m_OutfitEditor;
+    if (editor != nullptr) editor->PressItem(item, editor->CurSlot());
 }
 
 std::string SelectCharWindow::GetCurDeckString() const {
-    return m_CurDeckInfo.GetCostumeString();
+    return Main::m_OutfitEditor != nullptr ? Main::m_OutfitEditor->GetOwnedDeckString()
+                                           : DeckInfo::Default().GetCostumeString();
 }
 
 void SelectCharWindow::SaveCurCostumeState() {
-    if (Main::m_FileIO == nullptr) {
-        base::LogWarning("dressing room: no local file storage; the outfit is not kept");
-        return;
-    }
-    Main::m_FileIO->writeStringToFile(GetCurDeckString(), kCostumeStateFile);
+    if (Main::m_OutfitEditor != nullptr) Main::m_OutfitEditor->SaveLocalState();
 }
 
 void SelectCharWindow::LoadCurCostumeStateFile() {
-    if (Main::m_FileIO == nullptr) return;
-    const std::optional<std::string> text = Main::m_FileIO->readStringFromFile(kCostumeStateFile);
-    if (!text || text->empty()) return;
-    const std::string_view line = std::string_view(*text).substr(0, text->find('\n'));
-    if (line.empty()) return;
-    // A damaged line (a piece that is not an integer) is ignored: the
-    // defaults hold and the next try-on writes a sound one.
-    const std::optional<std::vector<int>> slots = DeckInfo::ParseStateLine(line);
-    if (!slots) {
-        base::LogWarning("dressing room: '", kCostumeStateFile, "' is damaged; keeping the outfit");
-        return;
+    if (Main::m_OutfitEditor != nullptr) Main::m_OutfitEditor->LoadLocalState();
+}
+
+void SelectCharWindow::OnOutfitChange(const OutfitChange& change) {
+    const OutfitEditor* editor = Main::m_OutfitEditor;
+    if (editor == nullptr) return;
+    // A load or reset rebuilds the heroine even when nothing changed (the
+    // opening of the room builds her so); other changes touch only what differs.
+    if (m_CharSlot != nullptr) {
+        if (change.Rebuild()) {
+            m_CharSlot->SetCostume(editor->m_CurDeckInfo);
+        } else if (change.OutfitChanged()) {
+            m_CharSlot->UpdateCharCostume(editor->m_CurDeckInfo);
+        }
     }
-    DeckInfo deck;
-    deck.m_CostumeIndex = *slots;
-    SetChar(deck);
+    UpdateUndoButtons();
+    if (!m_isVisible) return;
+    // An item of a town store is listed here once owned: a refill then, else
+    // the list keeps its place and only its marks change.
+    if (change.kind == OutfitChange::Kind::Ownership && !ListIsCurrent()) UpdateItemList();
+    RefreshShownSlots();
+}
+
+void SelectCharWindow::UpdateUndoButtons() {
+    const OutfitEditor* editor = Main::m_OutfitEditor;
+    if (m_UndoBtn != nullptr) m_UndoBtn->SetEnabled(editor != nullptr && editor->CanUndo());
+    if (m_RedoBtn != nullptr) m_RedoBtn->SetEnabled(editor != nullptr && editor->CanRedo());
+}
+
+void SelectCharWindow::UpdateUndoKeys() {
+    engine::App* app = GetApp();
+    const engine::Input* input = app != nullptr ? app->GetPlatform().input.get() : nullptr;
+    if (input == nullptr || !m_isVisible || !input->KeyHeld(engine::Key::Ctrl)) return;
+    engine::Button* button = input->KeyDown(engine::Key::Z)   ? m_UndoBtn
+                             : input->KeyDown(engine::Key::Y) ? m_RedoBtn
+                                                              : nullptr;
+    if (Reachable(button)) button->OnClick();
+}
+
+void SelectCharWindow::OnDestroy() {
+    if (Main::m_OutfitEditor != nullptr && m_OutfitListener != 0)
+        Main::m_OutfitEditor->Unsubscribe(m_OutfitListener);
+    m_OutfitListener = 0;
 }
 
 void SelectCharWindow::Update() {
@@ -361,12 +391,13 @@ void SelectCharWindow::Update() {
         }
         if (m_UpdateColorTabFirstTime) {
             m_UpdateColorTabFirstTime = false;
-            UpdateColorTabList();
+            if (!m_TabChosen) UpdateColorTabList();
         }
     }
     m_SlotList_R.Tick(dt);
     m_SlotList2.Tick(dt);
     UpdateClocks(dt);
+    UpdateUndoKeys();
 }
 
 void SelectCharWindow::UpdateClocks(float dt) {
@@ -404,6 +435,9 @@ void SelectCharWindow::UpdateLockLabel(engine::Label* label, std::int64_t endTim
 }
 
 engine::Step SelectCharWindow::Capture() {
+    // She goes back where the layout stands her, not to a fixed height: a
+    // fixed one would leave her head under the clocks after every picture.
+    const engine::Vec2 home = m_CharSlot != nullptr ? m_CharSlot->node().localPosition : engine::Vec2{};
     if (m_UIRoot != nullptr) m_UIRoot->SetActive(false);
     if (m_CharSlot != nullptr) m_CharSlot->node().localPosition = {0.0f, 100.0f};
     if (m_UIRoot2 != nullptr) m_UIRoot2->scalingStyle = UIRoot::kFlexible;
@@ -411,7 +445,7 @@ engine::Step SelectCharWindow::Capture() {
     if (Main::m_CaptureWindow != nullptr) Main::m_CaptureWindow->CaptureScreen();
     co_await engine::WaitForSeconds(kCaptureWaitSeconds);
     if (m_UIRoot != nullptr) m_UIRoot->SetActive(true);
-    if (m_CharSlot != nullptr) m_CharSlot->node().localPosition = {0.0f, 158.0f};
+    if (m_CharSlot != nullptr) m_CharSlot->node().localPosition = home;
     if (m_UIRoot2 != nullptr) m_UIRoot2->scalingStyle = UIRoot::kConstrained;
     if (Main::m_CaptureWindow != nullptr) Main::m_CaptureWindow->OpenWindow();
     co_await engine::NextFrame{};

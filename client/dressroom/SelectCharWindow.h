@@ -2,13 +2,15 @@
 // The dressing room, the game's home screen: the heroine in the middle
 // wearing the current outfit, the category tabs, sub-category tabs and item
 // grid to dress her, the buttons to every other screen, and four clocks (job,
-// contest entry lock, vote lock, wall clock). Owns the current outfit and the
-// three pooled lists, the ownership check and the buy, video-bonus, save and
-// contest-entry requests.
+// contest entry lock, vote lock, wall clock). The outfit, the current tabs
+// and the ownership check are the OutfitEditor's; this window shows them,
+// owns the three pooled lists, undo, redo and the random look's buttons, and
+// the buy, video-bonus, save and contest-entry requests.
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "client/app/PooledList.h"
 #include "client/app/WidgetId.h"
@@ -17,8 +19,10 @@
 #include "engine/core/Step.h"
 
 namespace engine {
+class Button;
 class Label;
 class Node;
+class Toggle;
 }  // namespace engine
 
 namespace stylist {
@@ -29,6 +33,8 @@ class ItemListSlot;
 class ItemSubTabSlot;
 class ItemTabSlot;
 class ItemTable;
+class OutfitEditor;
+struct OutfitChange;
 class SubCategoryTable;
 class UIRoot;
 
@@ -70,8 +76,12 @@ class SelectCharWindow : public engine::Component {
     static constexpr int kPreviewBtnId = 763;         // preset preview
     static constexpr int kVoteBtnId = 764;            // contest voting
     static constexpr int kMailBtnId = 765;            // mailbox
+    static constexpr int kUndoBtnId = 766;            // undo the last outfit change
+    static constexpr int kRedoBtnId = 767;            // redo it
+    static constexpr int kRandomBtnId = 768;          // a random look
+    static constexpr int kRandomAnyId = 769;          // the random look may pick unowned items (preview)
     // 722 and 730 are left out: the layout may omit them (neither does anything).
-    static constexpr std::array<WidgetId, 33> kWidgetIds{{
+    static constexpr std::array<WidgetId, 37> kWidgetIds{{
         {kMainPanelId, "node"},
         {kTabScrollId, "panel"},
         {kTabScrollId, "scroll"},
@@ -105,6 +115,10 @@ class SelectCharWindow : public engine::Component {
         {kOptionBtnId, "button"},
         {kTownBtnId, "button"},
         {kPreviewBtnId, "button"},
+        {kUndoBtnId, "button"},
+        {kRedoBtnId, "button"},
+        {kRandomBtnId, "button"},
+        {kRandomAnyId, "toggle"},
     }};
 
     // Player texts by code.
@@ -112,16 +126,16 @@ class SelectCharWindow : public engine::Component {
     static constexpr int kTextDeckFull = 103;
     static constexpr int kTextSaved = 104;
     static constexpr int kTextUploaded = 105;
-    static constexpr int kTextNoJewel = 108;
-    static constexpr int kTextBuyAsk = 109;
     static constexpr int kTextUploadAsk = 111;
+    static constexpr int kTextUploadLocked =
+        164;  // Enter pressed while the entry lock runs; {0} the time left
     static constexpr int kTextAlbaDone = 115;
     static constexpr int kTextUploadRefused = 116;
     static constexpr int kTextAdsPaid = 118;
-    static constexpr int kTextEventItem = 121;
-    static constexpr int kTextAlbaItem = 122;
     static constexpr int kTextAdsAsk = 125;
-    static constexpr int kTextBuyAdsAsk = 127;
+    static constexpr int kTextSavePreviewAsk = 190;    // {0}: previewed items left out of the save
+    static constexpr int kTextUploadPreviewAsk = 191;  // {0}: left out of the contest entry
+    static constexpr int kTextRandomNothing = 192;     // the random look found nothing to change
     static constexpr int kTextVoteAdsAsk = 20023;
 
     static constexpr int kMaxDeckCount = 60;
@@ -129,15 +143,11 @@ class SelectCharWindow : public engine::Component {
     static constexpr float kScrollResetSeconds = 0.1f;
     static constexpr float kColorRefreshSeconds = 1.5f;
     static constexpr float kCaptureWaitSeconds = 0.15f;
-    static constexpr const char* kCostumeStateFile = "CurCostumeState";
 
     bool m_InitGUI = false;
     bool m_isVisible = false;
     engine::Node* m_MainPanel = nullptr;
     CharSlot* m_CharSlot = nullptr;
-    CategoryTable* m_pCurCAT = nullptr;
-    SubCategoryTable* m_pCurSCA = nullptr;
-    DeckInfo m_CurDeckInfo;
 
     // The category tabs, the second tab list (never filled), the sub-category
     // tabs and the item grid. The sub-category list's countdown also runs the
@@ -149,13 +159,11 @@ class SelectCharWindow : public engine::Component {
 
     std::array<int, DeckInfo::kSlotCount> m_iDefaultIndex{};
     engine::Node* m_UIRoot = nullptr;
-    ItemTable* m_pBuyItemTable = nullptr;
     engine::Node* m_AdsBtnRoot = nullptr;
     engine::Label* m_LeftTimeLabel = nullptr;
     float fUpdateAlbaTime = 0.0f;
     float fUpdateRealTime = 0.0f;
     engine::Label* m_RealTimeLabel = nullptr;
-    std::array<ItemListSlot*, DeckInfo::kSlotCount> m_LastClickItemSlot{};
     engine::Node* m_TalkRoot = nullptr;
     engine::Node* m_EmptySlot = nullptr;
     UIRoot* m_UIRoot2 = nullptr;
@@ -167,6 +175,12 @@ class SelectCharWindow : public engine::Component {
     bool m_FirstOpen = true;
     bool m_UpdateColorTabFirstTime = true;
     bool m_FirstColorTabOpen = true;
+    // The player picked a tab or sub-tab since the room opened: the delayed
+    // sub-tab refresh must not take the choice back.
+    bool m_TabChosen = false;
+    engine::Button* m_UndoBtn = nullptr;
+    engine::Button* m_RedoBtn = nullptr;
+    engine::Toggle* m_RandomAnyToggle = nullptr;
 
     // Life cycle.
     void InitGUI();
@@ -191,22 +205,26 @@ class SelectCharWindow : public engine::Component {
     void ClickPreviewBtn();
     void ClickVote();
     void ClickMail();
+    void ClickUndoBtn();
+    void ClickRedoBtn();
+    void ClickRandomBtn();
 
     // The outfit.
     void SetChar(const DeckInfo& deck);
     void ClickItem(ItemTable* item);
+    // The costume string of what goes to the server: the owned items worn
+    // (previews left out).
     std::string GetCurDeckString() const;
     void SaveCurCostumeState();
     void LoadCurCostumeStateFile();
-    // The ownership check before a try-on: true when the item may be worn now;
-    // otherwise its message or confirmation is queued.
-    bool CheckBuyState(ItemTable& item);
 
     // The lists.
     void UpdateItemTabList_R();
-    void ClickItemTab(CategoryTable* cat);
+    // `chosen`: the player's own press (it sounds, and the delayed sub-tab
+    // refresh leaves the choice alone).
+    void ClickItemTab(CategoryTable* cat, bool chosen = false);
     void UpdateColorTabList();
-    void ClickSubItemTab(SubCategoryTable* sca);
+    void ClickSubItemTab(SubCategoryTable* sca, bool chosen = false);
     void UpdateItemList();
     void ClearList_R();
     ItemTabSlot* GetEmptySlot_R();
@@ -214,9 +232,12 @@ class SelectCharWindow : public engine::Component {
     ItemSubTabSlot* GetEmptySlot_Color();
     void ClearList2();
     ItemListSlot* GetEmptySlot2();
-    // The check mark of an item slot against the current outfit (the slot's
-    // refill calls it while the window is open).
-    void UpdateCheckMark(ItemListSlot& slot);
+    // Prices, check marks and lock marks from the editor, without a refill.
+    void RefreshShownSlots();
+    // The items the grid lists for the current tabs, in table order.
+    std::vector<ItemTable*> ItemsToList() const;
+    // The grid shows exactly those (a store item just owned joins it).
+    bool ListIsCurrent() const;
 
     // Requests and answers.
     engine::Step REQ_buyitem();
@@ -231,14 +252,18 @@ class SelectCharWindow : public engine::Component {
     void BindOps() override;
     void DeclareFields(engine::FieldBinder& binder) override;
     void Update() override;
+    void OnDestroy() override;
 
   private:
     engine::Step Capture();
     void UpdateClocks(float dt);
     void UpdateLockLabel(engine::Label* label, std::int64_t endTime);
     void ConnectOtherParts();
-    // The costume slot a tab edits: the current category's m_Index, or -1.
-    int CurSlot() const;
+    void OnOutfitChange(const OutfitChange& change);
+    void UpdateUndoButtons();
+    // Ctrl+Z and Ctrl+Y press the undo and redo buttons when a finger could.
+    void UpdateUndoKeys();
+    int m_OutfitListener = 0;
 };
 
 }  // namespace stylist

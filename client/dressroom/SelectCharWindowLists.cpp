@@ -7,6 +7,7 @@
 #include "client/dressroom/ItemListSlot.h"
 #include "client/dressroom/ItemSubTabSlot.h"
 #include "client/dressroom/ItemTabSlot.h"
+#include "client/dressroom/OutfitEditor.h"
 #include "client/dressroom/SelectCharWindow.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Toggle.h"
@@ -46,74 +47,101 @@ void SelectCharWindow::UpdateItemTabList_R() {
     if (Main::m_GameTableManager != nullptr) {
         for (const auto& cat : Main::m_GameTableManager->m_CAT) {
             if (cat == nullptr || cat->m_isShow == 0) continue;
-            if (ItemTabSlot* slot = GetEmptySlot_R()) slot->SetData(cat.get());
+            if (ItemTabSlot* slot = GetEmptySlot_R()) {
+                slot->SetData(cat.get());
+                slot->UpdateLock();
+            }
         }
     }
     m_SlotList_R.Refilled(kScrollResetSeconds);
 }
 
-void SelectCharWindow::ClickItemTab(CategoryTable* cat) {
-    if (Main::m_SFXManager != nullptr) Main::m_SFXManager->PlaySound(SFXManager::kTabSound);
-    m_pCurCAT = cat;
-    m_pCurSCA = nullptr;
+void SelectCharWindow::ClickItemTab(CategoryTable* cat, bool chosen) {
+    OutfitEditor* editor = Main::m_OutfitEditor;
+    if (editor == nullptr) return;
+    // Only a player's press sounds: opening the room selects its first tab too.
+    if (chosen) {
+        m_TabChosen = true;
+        if (Main::m_SFXManager != nullptr) Main::m_SFXManager->PlaySound(SFXManager::kTabSound);
+    }
+    editor->SetCategory(cat);
     ItemTabSlot::MarkSelected(m_SlotList_R, cat);
     UpdateColorTabList();
-    if (m_pCurSCA == nullptr) UpdateItemList();
+    if (editor->m_pCurSCA == nullptr) UpdateItemList();
 }
 
 void SelectCharWindow::UpdateColorTabList() {
     ClearList_Color();
     bool first = true;
-    if (Main::m_GameTableManager != nullptr && m_pCurCAT != nullptr) {
+    const CategoryTable* cat = Main::m_OutfitEditor != nullptr ? Main::m_OutfitEditor->m_pCurCAT : nullptr;
+    if (Main::m_GameTableManager != nullptr && cat != nullptr) {
         for (const auto& sca : Main::m_GameTableManager->m_SCA) {
-            if (sca == nullptr || sca->m_isShow == 0 || sca->m_MainCatIndex != m_pCurCAT->m_CategoryIndex)
-                continue;
+            if (sca == nullptr || sca->m_isShow == 0 || sca->m_MainCatIndex != cat->m_CategoryIndex) continue;
             ItemSubTabSlot* slot = GetEmptySlot_Color();
             if (slot == nullptr) break;
             slot->SetData(sca.get());
             if (first) {
                 first = false;
-                slot->Click();
+                ClickSubItemTab(sca.get());
             }
         }
     }
     m_SlotList_Color.Refilled(kColorRefreshSeconds);
 }
 
-void SelectCharWindow::ClickSubItemTab(SubCategoryTable* sca) {
-    if (Main::m_SFXManager != nullptr) Main::m_SFXManager->PlaySound(SFXManager::kTabSound);
-    m_pCurSCA = sca;
+void SelectCharWindow::ClickSubItemTab(SubCategoryTable* sca, bool chosen) {
+    if (Main::m_OutfitEditor == nullptr) return;
+    if (chosen) {
+        m_TabChosen = true;
+        if (Main::m_SFXManager != nullptr) Main::m_SFXManager->PlaySound(SFXManager::kTabSound);
+    }
+    Main::m_OutfitEditor->SetSubCategory(sca);
     for (ItemSubTabSlot* slot : m_SlotList_Color)
         if (slot->m_isUse) slot->SetSelected(slot->m_pSCA == sca);
     UpdateItemList();
 }
 
+std::vector<ItemTable*> SelectCharWindow::ItemsToList() const {
+    std::vector<ItemTable*> items;
+    const OutfitEditor* editor = Main::m_OutfitEditor;
+    const CategoryTable* cat = editor != nullptr ? editor->m_pCurCAT : nullptr;
+    const SubCategoryTable* sca = editor != nullptr ? editor->m_pCurSCA : nullptr;
+    if (Main::m_GameTableManager == nullptr || cat == nullptr) return items;
+    for (const auto& item : Main::m_GameTableManager->m_ITM) {
+        if (item == nullptr || item->m_isShow == 0) continue;
+        if (sca != nullptr && item->m_iSubCATIndex != sca->m_Index) continue;
+        if (item->m_isBuy == 0 && item->m_iSTOIndex != 0) continue;
+        if (item->Category != cat->m_CategoryIndex) continue;
+        items.push_back(item.get());
+    }
+    return items;
+}
+
 void SelectCharWindow::UpdateItemList() {
     base::LogDebug("UpdateItem");
     ClearList2();
-    if (Main::m_GameTableManager != nullptr && m_pCurCAT != nullptr) {
-        for (const auto& item : Main::m_GameTableManager->m_ITM) {
-            if (item == nullptr || item->m_isShow == 0) continue;
-            if (m_pCurSCA != nullptr && item->m_iSubCATIndex != m_pCurSCA->m_Index) continue;
-            if (item->m_isBuy == 0 && item->m_iSTOIndex != 0) continue;
-            if (item->Category != m_pCurCAT->m_CategoryIndex) continue;
-            ItemListSlot* slot = GetEmptySlot2();
-            if (slot == nullptr) break;
-            item->m_pItemListSlot = slot;
-            slot->SetData(item.get());
-        }
+    for (ItemTable* item : ItemsToList()) {
+        ItemListSlot* slot = GetEmptySlot2();
+        if (slot == nullptr) break;
+        item->m_pItemListSlot = slot;
+        slot->m_isOutfitEntry = true;
+        slot->SetData(item);
     }
     m_SlotList2.Refilled(kScrollResetSeconds);
 }
 
-void SelectCharWindow::UpdateCheckMark(ItemListSlot& slot) {
-    const int costumeSlot = CurSlot();
-    if (slot.m_pITM == nullptr || costumeSlot < 0 || slot.m_CheckObj == nullptr) return;
-    const auto index = static_cast<std::size_t>(costumeSlot);
-    const bool worn = index < m_CurDeckInfo.m_CostumeIndex.size() &&
-                      m_CurDeckInfo.m_CostumeIndex[index] == slot.m_pITM->index;
-    slot.m_CheckObj->SetActive(worn);
-    if (worn && m_LastClickItemSlot[index] == nullptr) m_LastClickItemSlot[index] = &slot;
+bool SelectCharWindow::ListIsCurrent() const {
+    std::vector<ItemTable*> shown;
+    for (const ItemListSlot* slot : m_SlotList2)
+        if (slot->m_isUse) shown.push_back(slot->m_pITM);
+    return shown == ItemsToList();
+}
+
+void SelectCharWindow::RefreshShownSlots() {
+    for (ItemListSlot* slot : m_SlotList2)
+        if (slot->m_isUse) slot->UpdateSelf();
+    for (ItemTabSlot* tab : m_SlotList_R)
+        if (tab->m_isUse) tab->UpdateLock();
 }
 
 }  // namespace stylist

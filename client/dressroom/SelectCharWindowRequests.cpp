@@ -8,8 +8,7 @@
 #include "client/app/GameTexts.h"
 #include "client/app/Main.h"
 #include "client/app/SFXManager.h"
-#include "client/dressroom/ItemListSlot.h"
-#include "client/dressroom/PreviewWindow.h"
+#include "client/dressroom/OutfitEditor.h"
 #include "client/dressroom/SelectCharWindow.h"
 #include "client/net/AnswerRecord.h"
 #include "client/net/GoldPanel.h"
@@ -22,13 +21,17 @@
 namespace stylist {
 engine::Step SelectCharWindow::REQ_buyitem() {
     if (Main::m_PHPServerLayer == nullptr) co_return;
-    if (m_pBuyItemTable == nullptr) {
+    auto pending = [] {
+        return Main::m_OutfitEditor != nullptr ? Main::m_OutfitEditor->m_pBuyItemTable : nullptr;
+    };
+    if (pending() == nullptr) {
         base::LogWarning("dressing room: buyitem with no item chosen; nothing is sent");
         co_return;
     }
     // The item is read when the record is built, after any wait for the link.
     co_await engine::WaitUntil([] { return !Main::m_PHPServerLayer->isSending(); });
-    const int index = m_pBuyItemTable->index;
+    if (pending() == nullptr) co_return;
+    const int index = pending()->index;
     protocol::Record fields;
     fields.Set("UserID", SignedInUserId());
     fields.Set("BuyItemIndex", std::to_string(index));
@@ -62,8 +65,12 @@ engine::Step SelectCharWindow::REQ_uploadcontest() {
 }
 
 void SelectCharWindow::RES_buyitem(const std::string& _Result, const std::string& _text) {
-    if (!AcceptAnswer(_Result)) return;
-    AnswerRecord::ForEach("buyitem", _text, [](AnswerRecord& record) {
+    // "2": the item was owned already (a retry of a purchase whose answer was
+    // lost). Its record is the purchase's, so the client catches up the same way.
+    const bool owned = _Result == kResultNothing;
+    if (!owned && !AcceptAnswer(_Result)) return;
+    bool changed = false;
+    AnswerRecord::ForEach("buyitem", _text, [owned, &changed](AnswerRecord& record) {
         const int index = record.Int(0);
         const std::int64_t jewels = record.Int64(1);
         if (!record.Ok()) return;
@@ -74,23 +81,20 @@ void SelectCharWindow::RES_buyitem(const std::string& _Result, const std::string
             return;
         }
         item->m_isBuy = 1;
-        PreviewWindow* preview = Main::m_PreviewWindow;
-        if (preview == nullptr || !preview->m_isVisible) {
-            // Pooled slots are reused: after a refill the item's last slot may
-            // show another item, which must not be overwritten with this one.
-            ItemListSlot* slot = item->m_pItemListSlot;
-            if (slot != nullptr && slot->m_pITM == item) slot->SetData(item);
-        } else if (preview->m_CurSelectedItemSlot != nullptr) {
-            preview->m_CurSelectedItemSlot->UpdateSelf();
-        }
+        changed = true;
         if (Main::m_UserData != nullptr) Main::m_UserData->SetJewel(jewels);
         if (Main::m_GoldPanel != nullptr) Main::m_GoldPanel->UpdatePoint();
-        if (Main::m_SFXManager != nullptr) Main::m_SFXManager->PlaySound(SFXManager::kPurchaseSound);
+        if (!owned && Main::m_SFXManager != nullptr)
+            Main::m_SFXManager->PlaySound(SFXManager::kPurchaseSound);
     });
+    // Every list showing items (the room's, the preview's, a store's) drops
+    // the price and lock of what was bought.
+    if (changed && Main::m_OutfitEditor != nullptr) Main::m_OutfitEditor->OwnershipChanged();
 }
 
 void SelectCharWindow::RES_adsreward(const std::string& _Result, const std::string& _text) {
-    if (!AcceptAnswer(_Result)) return;
+    // A refused video says why: the day's videos are used up, or the last was too recent.
+    if (!AcceptAnswer(_Result, _text)) return;
     AnswerRecord::ForEach("adsreward", _text, [](AnswerRecord& record) {
         const int paid = record.Int(0);
         const std::int64_t jewels = record.Int64(1);

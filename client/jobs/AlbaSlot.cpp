@@ -1,5 +1,6 @@
 #include "client/jobs/AlbaSlot.h"
 
+#include "client/app/CommonFuctions.h"
 #include "client/app/GameClock.h"
 #include "client/app/GameTexts.h"
 #include "client/app/Main.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/Sprite.h"
@@ -53,6 +55,7 @@ void AlbaSlot::DeclareFields(engine::FieldBinder& binder) {
     binder.Field("m_BtnRoot", m_BtnRoot);
     binder.Field("m_AlbaStartRoot", m_AlbaStartRoot);
     binder.Field("m_StateLabel", m_StateLabel);
+    binder.Field("m_StartBtn", m_StartBtn);
     binder.Field("m_AlbaEndRoot", m_AlbaEndRoot);
     binder.Field("m_RewardItemSlot", m_RewardItemSlot);
     binder.Field("m_RewardProgressBar", m_RewardProgressBar);
@@ -80,6 +83,12 @@ void AlbaSlot::SetData(AlbaTable* job) {
     Show(m_LockObj, locked);
     Show(m_DetailRoot, !locked);
     Show(m_BtnRoot, !locked && (running == -1 || running == alba.m_Index));
+    // Only an idle board takes a start; the running job's slot shows its
+    // countdown beside a start button that looks as unpressable as it is.
+    if (m_StartBtn != nullptr) {
+        m_StartBtn->SetEnabled(running == -1);
+        CommonFuctions::ActiveSubBtnState(m_StartBtn);
+    }
     if (running == -1) {
         SetText(m_StateLabel, GameText(kTextIdle));
         Show(m_AlbaStartRoot, true);
@@ -144,6 +153,7 @@ void AlbaSlot::Update() {
 
 void AlbaSlot::ClickStartAlba() {
     if (Main::m_UserData == nullptr || m_pALB == nullptr) return;
+    if (Main::m_AlbaWindow != nullptr) Main::m_AlbaWindow->RollTodayAlbaCnt();
     if (Main::m_UserData->m_TodayAlbaCnt > kDailyLimit - 1) {
         QueueMessage(GameText(kTextDailyLimit));
         return;

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 
 namespace engine {
+class Button;
 class Label;
 class Node;
 class ProgressBar;
@@ -46,6 +47,7 @@ class AlbaSlot : public engine::Component {
     engine::Node* m_BtnRoot = nullptr;
     engine::Node* m_AlbaStartRoot = nullptr;
     engine::Label* m_StateLabel = nullptr;
+    engine::Button* m_StartBtn = nullptr;  // enabled only while no job runs
     engine::Node* m_AlbaEndRoot = nullptr;
     ItemListSlot* m_RewardItemSlot = nullptr;
     engine::ProgressBar* m_RewardProgressBar = nullptr;

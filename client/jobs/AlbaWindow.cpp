@@ -4,11 +4,12 @@
 #include "client/ads/VideoRewardAds.h"
 #include "client/app/AnswerResult.h"
 #include "client/app/GUI_IDManager.h"
+#include "client/app/GameClock.h"
 #include "client/app/GameTexts.h"
 #include "client/app/Main.h"
 #include "client/app/SFXManager.h"
-#include "client/dressroom/SelectCharWindow.h"
 #include "client/jobs/AlbaSlot.h"
+#include "client/mail/GrantedItem.h"
 #include "client/net/AnswerRecord.h"
 #include "client/net/PHPServerLayer.h"
 #include "client/net/UserData.h"
@@ -17,7 +18,6 @@
 #include "engine/ui/Label.h"
 #include "tables/AlbaTable.h"
 #include "tables/GameTableManager.h"
-#include "tables/ItemTable.h"
 
 namespace stylist {
 namespace {
@@ -71,7 +71,25 @@ void AlbaWindow::OpenWindow() {
     UpdateWindow();
 }
 
+void AlbaWindow::Update() {
+    if (RollTodayAlbaCnt() && m_isVisible) UpdateWindow();
+}
+
+bool AlbaWindow::RollTodayAlbaCnt() {
+    UserData* user = Main::m_UserData;
+    if (user == nullptr || user->m_ID.empty()) return false;
+    // The server counts the day's jobs per server day; a game left open over
+    // the day's turn starts the new day at none, as the server does.
+    const std::int64_t today = ServerDay(Main::m_ServerTime);
+    if (today <= user->m_TodayAlbaDay) return false;
+    user->m_TodayAlbaDay = today;
+    if (user->m_TodayAlbaCnt == 0) return false;
+    user->m_TodayAlbaCnt = 0;
+    return true;
+}
+
 void AlbaWindow::UpdateWindow() {
+    RollTodayAlbaCnt();
     UpdateItemList();
     const int today = Main::m_UserData != nullptr ? Main::m_UserData->m_TodayAlbaCnt : 0;
     if (m_AlbaCntLabel != nullptr)
@@ -126,6 +144,7 @@ void AlbaWindow::RES_startalba(const std::string& _Result, const std::string& _t
         Main::m_UserData->m_AlbaIndex = index;
         Main::m_UserData->m_AlbaEndTime = static_cast<std::int64_t>(endTime);
         Main::m_UserData->m_TodayAlbaCnt = today;
+        Main::m_UserData->m_TodayAlbaDay = ServerDay(Main::m_ServerTime);
         if (Main::m_SFXManager != nullptr) Main::m_SFXManager->PlaySound(SFXManager::kEquipSound);
     });
     UpdateWindow();
@@ -150,11 +169,7 @@ void AlbaWindow::RES_endalba(const std::string& _Result, const std::string& _tex
         }
         if (Main::m_UserData != nullptr) Main::m_UserData->SetJewel(jewels);
         if (item != -1) {
-            ItemTable* granted = Main::m_GameTableManager != nullptr
-                                     ? Main::m_GameTableManager->Find_ITM_Table(item)
-                                     : nullptr;
-            if (granted != nullptr) granted->m_isBuy = 1;
-            if (Main::m_SelectCharWindow != nullptr) Main::m_SelectCharWindow->UpdateItemList();
+            MarkItemGranted(item);
             QueueMessage(GameText(kTextItemGranted), item);
         }
         if (Main::m_UserData != nullptr) {

@@ -60,8 +60,12 @@ class AlbaWindow : public engine::Component {
     engine::Step REQ_endalba(bool x2);
     void RES_startalba(const std::string& _Result, const std::string& _text);
     void RES_endalba(const std::string& _Result, const std::string& _text);
+    // Sets the day's count to none once the server's day has turned since
+    // the count was given; true when that changed the count.
+    bool RollTodayAlbaCnt();
 
     void BindOps() override;
+    void Update() override;
 };
 
 }  // namespace stylist

@@ -7,6 +7,7 @@
 #include "client/app/GameTexts.h"
 #include "client/app/Main.h"
 #include "client/app/SFXManager.h"
+#include "client/mail/GrantedItem.h"
 #include "client/mail/MailBoxListSlot.h"
 #include "client/net/AnswerRecord.h"
 #include "client/net/PHPServerLayer.h"
@@ -18,6 +19,8 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/ScrollBar.h"
 #include "engine/ui/ScrollView.h"
+#include "tables/GameTableManager.h"
+#include "tables/ItemTable.h"
 
 namespace stylist {
 
@@ -54,6 +57,8 @@ void MailBoxWindow::ConnectAnswers() {
                           [this](const std::string& r, const std::string& t) { RES_GetMailList(r, t); });
     link.SetAnswerHandler("getmailboxreward",
                           [this](const std::string& r, const std::string& t) { RES_GetMailBoxReward(r, t); });
+    link.SetAnswerHandler("readmail",
+                          [this](const std::string& r, const std::string& t) { RES_ReadMail(r, t); });
 }
 
 void MailBoxWindow::OpenWindow() {
@@ -79,6 +84,10 @@ void MailBoxWindow::ClickGetRewardBtn(const MailBoxData& _pData) {
     StartStep(REQ_GetMailBoxReward(std::to_string(_pData.m_UniqueIndex)));
 }
 
+void MailBoxWindow::ClickReadBtn(const MailBoxData& _pData) {
+    StartStep(REQ_ReadMail(std::to_string(_pData.m_UniqueIndex)));
+}
+
 std::string MailBoxWindow::GetMailUniqueIndexArrayString() const {
     std::string text;
     for (const MailBoxData& mail : m_MailList) {
@@ -89,23 +98,25 @@ std::string MailBoxWindow::GetMailUniqueIndexArrayString() const {
     return text;
 }
 
-void MailBoxWindow::RemoveMail(const std::string& strMailUniqueIndexArray) {
-    std::string_view rest = strMailUniqueIndexArray;
+void MailBoxWindow::ForEachIndex(std::string_view list, const std::function<void(int)>& each) {
     for (;;) {
-        const std::size_t comma = rest.find(',');
-        const std::string_view piece = rest.substr(0, comma);
+        const std::size_t comma = list.find(',');
         int index = 0;
-        if (AnswerRecord::ParseInt(piece, index)) {
-            for (auto it = m_MailList.begin(); it != m_MailList.end(); ++it) {
-                if (it->m_UniqueIndex != index) continue;
-                ForgetMail(&*it);
-                m_MailList.erase(it);
-                break;
-            }
-        }
+        if (AnswerRecord::ParseInt(list.substr(0, comma), index)) each(index);
         if (comma == std::string_view::npos) break;
-        rest.remove_prefix(comma + 1);
+        list.remove_prefix(comma + 1);
     }
+}
+
+void MailBoxWindow::RemoveMail(const std::string& strMailUniqueIndexArray) {
+    ForEachIndex(strMailUniqueIndexArray, [this](int index) {
+        for (auto it = m_MailList.begin(); it != m_MailList.end(); ++it) {
+            if (it->m_UniqueIndex != index) continue;
+            ForgetMail(&*it);
+            m_MailList.erase(it);
+            break;
+        }
+    });
     UpdateMailCnt();
 }
 
@@ -198,12 +209,16 @@ void MailBoxWindow::RES_GetMailList(const std::string& _Result, const std::strin
     UpdateMailCnt();
 }
 
-engine::Step MailBoxWindow::REQ_GetMailBoxReward(const std::string& strMailUniqueIndexArray) {
+engine::Step MailBoxWindow::RequestForMails(const char* command, const std::string& strMailUniqueIndexArray) {
     ConnectAnswers();
     if (Main::m_PHPServerLayer == nullptr) return {};
     return Main::m_PHPServerLayer->Request(
-        "getmailboxreward",
+        command,
         protocol::Record{{"UserID", SignedInUserId()}, {"MailUniqueIndexArray", strMailUniqueIndexArray}});
+}
+
+engine::Step MailBoxWindow::REQ_GetMailBoxReward(const std::string& strMailUniqueIndexArray) {
+    return RequestForMails("getmailboxreward", strMailUniqueIndexArray);
 }
 
 void MailBoxWindow::RES_GetMailBoxReward(const std::string& _Result, const std::string& _text) {
@@ -217,6 +232,30 @@ void MailBoxWindow::RES_GetMailBoxReward(const std::string& _Result, const std::
             Main::m_SFXManager->PlaySound(SFXManager::kRewardSound);
         // The paid mails leave the list even when the total did not read.
         if (record.FieldCount() > 2) RemoveMail(record.Text(2));
+        // The items of the item gifts among them; a retried claim lists them
+        // again, so only a newly owned one is announced.
+        if (record.FieldCount() > 3) GrantItems(record.Text(3));
+    });
+    UpdateWindow();
+}
+
+void MailBoxWindow::GrantItems(const std::string& strItemIndexArray) {
+    ForEachIndex(strItemIndexArray, [](int index) {
+        const ItemTable* item =
+            Main::m_GameTableManager != nullptr ? Main::m_GameTableManager->Find_ITM_Table(index) : nullptr;
+        const bool owned = item != nullptr && item->m_isBuy == 1;
+        if (MarkItemGranted(index) && !owned) QueueMessage(GameText(kTextItemReceived), index);
+    });
+}
+
+engine::Step MailBoxWindow::REQ_ReadMail(const std::string& strMailUniqueIndexArray) {
+    return RequestForMails("readmail", strMailUniqueIndexArray);
+}
+
+void MailBoxWindow::RES_ReadMail(const std::string& _Result, const std::string& _text) {
+    if (!AcceptAnswer(_Result)) return;
+    AnswerRecord::ForEach("readmail", _text, [this](AnswerRecord& record) {
+        if (record.FieldCount() > 1) RemoveMail(record.Text(1));
     });
     UpdateWindow();
 }

@@ -5,8 +5,10 @@
 // with the layout.
 
 #include <array>
+#include <functional>
 #include <list>
 #include <string>
+#include <string_view>
 
 #include "client/app/PooledList.h"
 #include "client/app/WidgetId.h"
@@ -43,6 +45,7 @@ class MailBoxWindow : public engine::Component {
     }};
 
     static constexpr float kScrollResetSeconds = 0.1f;
+    static constexpr int kTextItemReceived = 212;  // the box shows the item
 
     engine::Node* m_MainPanel = nullptr;
     bool m_isVisible = false;
@@ -59,6 +62,8 @@ class MailBoxWindow : public engine::Component {
     void CloseWindow();
     void ClickAllGet();
     void ClickGetRewardBtn(const MailBoxData& _pData);
+    // Puts a plain letter away: the server marks it read and it leaves the list.
+    void ClickReadBtn(const MailBoxData& _pData);
     std::string GetMailUniqueIndexArrayString() const;
     void RemoveMail(const std::string& strMailUniqueIndexArray);
     void ClearList();
@@ -70,6 +75,8 @@ class MailBoxWindow : public engine::Component {
     void RES_GetMailList(const std::string& _Result, const std::string& _text);
     engine::Step REQ_GetMailBoxReward(const std::string& strMailUniqueIndexArray);
     void RES_GetMailBoxReward(const std::string& _Result, const std::string& _text);
+    engine::Step REQ_ReadMail(const std::string& strMailUniqueIndexArray);
+    void RES_ReadMail(const std::string& _Result, const std::string& _text);
 
     void BindOps() override;
     void DeclareFields(engine::FieldBinder& binder) override;
@@ -79,6 +86,12 @@ class MailBoxWindow : public engine::Component {
   private:
     // Registers the two answer handlers with the server link (once it exists).
     void ConnectAnswers();
+    // A request naming mails by their ids (a claim, a reading).
+    engine::Step RequestForMails(const char* command, const std::string& strMailUniqueIndexArray);
+    // Marks the items of collected item gifts owned.
+    void GrantItems(const std::string& strItemIndexArray);
+    // Each decimal piece of a ',' list; pieces that are not numbers are skipped.
+    static void ForEachIndex(std::string_view list, const std::function<void(int)>& each);
     // Lines showing `mail` (every line when null) forget it before it goes.
     void ForgetMail(const MailBoxData* mail);
 

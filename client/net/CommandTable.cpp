@@ -27,9 +27,13 @@ constexpr std::array kCommands{
         "LobbyCharManager.RES_reportmypos"),
     Cmd("getmaillist", {"UserID"}, "MailBoxWindow.RES_GetMailList"),
     Cmd("getmailboxreward", {"UserID", "MailUniqueIndexArray"}, "MailBoxWindow.RES_GetMailBoxReward"),
+    Cmd("readmail", {"UserID", "MailUniqueIndexArray"}, "MailBoxWindow.RES_ReadMail"),
     Cmd("changenickname", {"UserID", "NickName"}, "NameChangeWindow.RES_ChangeNickName"),
     Cmd("recomfriend", {"UserID", "RecomCode"}, "FriendCodeWindow.RES_recomfriend"),
     Cmd("inputbirth", {"UserID", "BirthYear", "BirthMonth"}, "InputAgeWindow.RES_inputbirth"),
+    Cmd("gettransfercode", {"UserID"}, "TransferCodeWindow.RES_gettransfercode"),
+    // Needs no session: it answers as a sign-in does, for the moved account.
+    Cmd("usetransfercode", {"GoogleID", "TransferCode"}, "TransferEnterWindow.RES_usetransfercode"),
     // The client's own tampering report: its fields are whatever the report holds.
     Cmd("reporthack", {}, "PHPServerLayer.RES_ReportHack"),
 };

@@ -8,6 +8,7 @@
 #include "client/app/AnswerResult.h"
 #include "client/app/ClientSettings.h"
 #include "client/app/GUI_IDManager.h"
+#include "client/app/GameClock.h"
 #include "client/app/GameTexts.h"
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
@@ -342,6 +343,7 @@ std::string PHPServerLayer::RES_Login(const std::string& _Result, const std::str
         Main::m_ServerTime = serverTime;
         user->m_ContestRewardIndex = contestRewardIndex;
         user->m_TodayAlbaCnt = todayAlbaCnt;
+        user->m_TodayAlbaDay = ServerDay(serverTime);
 
         LoadGameTexts();
         if (Main::m_Stage != nullptr) Main::m_Stage->SetState(GAMEROOMSTATE::TITLE);

@@ -37,6 +37,7 @@ class UserData : public engine::Component {
     std::int64_t m_AlbaEndTime = 0;
     int m_AlbaIndex = -1;  // -1: no job running (also before sign-in)
     int m_TodayAlbaCnt = 0;
+    std::int64_t m_TodayAlbaDay = 0;  // the server day (ServerDay) m_TodayAlbaCnt counts
     std::string m_SaveGoogleID;
     std::string m_GoogleID;
     std::string m_GoogleUserNickName;

@@ -3,6 +3,7 @@
 #include "client/app/AnswerResult.h"
 #include "client/app/GameTexts.h"
 #include "client/app/Main.h"
+#include "client/mail/MailBoxWindow.h"
 #include "client/net/AnswerRecord.h"
 #include "client/net/PHPServerLayer.h"
 #include "client/net/UserData.h"
@@ -67,6 +68,8 @@ void FriendCodeWindow::RES_recomfriend(const std::string& _Result, const std::st
         AnswerRecord::ForEach("recomfriend", _text,
                               [](AnswerRecord&) { QueueMessage(GameText(kTextAccepted)); });
         CloseWindow();
+        // The gift waits in the mailbox: fetch the list so the badge counts it now.
+        if (MailBoxWindow* box = Main::m_MailBoxWindow) box->StartStep(box->REQ_GetMailList());
     } else if (_Result == kResultOwnCode) {
         QueueMessage(GameText(kTextOwnCode));
     } else if (_Result == kResultAlreadyEntered) {

@@ -7,6 +7,7 @@
 #include "client/net/AnswerRecord.h"
 #include "client/net/PHPServerLayer.h"
 #include "client/net/UserData.h"
+#include "client/profile/NumberChooser.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
 
@@ -31,6 +32,8 @@ void InputAgeWindow::DeclareFields(engine::FieldBinder& binder) {
     binder.Field("m_MainPanel", m_MainPanel);
     binder.Field("m_YearLabel", m_YearLabel);
     binder.Field("m_MonthLabel", m_MonthLabel);
+    binder.Field("m_YearChooser", m_YearChooser);
+    binder.Field("m_MonthChooser", m_MonthChooser);
 }
 
 void InputAgeWindow::Start() {
@@ -42,6 +45,12 @@ void InputAgeWindow::Start() {
 
 void InputAgeWindow::OpenWindow() {
     if (m_isVisible) return;
+    // The choosers start at the date the server keeps, once there is one.
+    if (const UserData* user = Main::m_UserData; user != nullptr) {
+        if (m_YearChooser != nullptr && user->m_BirthYear > 0) m_YearChooser->SetValue(user->m_BirthYear);
+        if (m_MonthChooser != nullptr && user->m_BirthMonth >= 1 && user->m_BirthMonth <= 12)
+            m_MonthChooser->SetValue(user->m_BirthMonth);
+    }
     if (m_MainPanel != nullptr) m_MainPanel->SetActive(true);
     m_isVisible = true;
 }

@@ -17,6 +17,8 @@ class Node;
 
 namespace stylist {
 
+class NumberChooser;
+
 class InputAgeWindow : public engine::Component {
     ENGINE_COMPONENT(InputAgeWindow)
   public:
@@ -27,6 +29,9 @@ class InputAgeWindow : public engine::Component {
     engine::Node* m_MainPanel = nullptr;
     engine::Label* m_YearLabel = nullptr;
     engine::Label* m_MonthLabel = nullptr;
+    // The layout's choosers that fill the two labels; opening sets them to the stored date.
+    NumberChooser* m_YearChooser = nullptr;
+    NumberChooser* m_MonthChooser = nullptr;
 
     void OpenWindow();
     void CloseWindow();

@@ -1,6 +1,8 @@
 #include "client/town/LobbyCharManager.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -16,6 +18,7 @@
 #include "client/town/UIJoystick.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Panel.h"
 
 namespace stylist {
 namespace {
@@ -88,9 +91,30 @@ float LobbyCharManager::GameTime() const {
     return time != nullptr ? static_cast<float>(time->time) : 0.0f;
 }
 
+LobbyVec3 LobbyCharManager::StartPosition(int code) {
+    // Two fractions from a mixed code: neighbours in code land far apart.
+    std::uint64_t z = static_cast<std::uint64_t>(static_cast<std::uint32_t>(code)) + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    const float u = static_cast<float>(z & 0xFFFF) / 65535.0f;
+    const float v = static_cast<float>((z >> 16) & 0xFFFF) / 65535.0f;
+    namespace town = protocol::town;
+    return {town::kStartMinX + u * (town::kStartMaxX - town::kStartMinX),
+            town::kStartMinY + v * (town::kStartMaxY - town::kStartMinY), 0.0f};
+}
+
 void LobbyCharManager::SetLobbyStage(int stage) {
     Start();  // the own avatar's marks and the answer handler, if the start has not run yet
     m_LobbyStageType = stage;
+    // The first entry of a run starts in view of a shop; later ones go on
+    // from where the player left the town.
+    if (!m_Placed && m_MyLobbyChar != nullptr) {
+        m_Placed = true;
+        m_MyLobbyChar->SetPosition(
+            StartPosition(Main::m_UserData != nullptr ? Main::m_UserData->m_RecomCode : 0));
+        MoveWorld();
+    }
     InitMyCharData();
     const LobbyVec3 at = m_MyLobbyChar != nullptr ? m_MyLobbyChar->Position() : LobbyVec3{};
     StartStep(REQ_reportmypos(at.x, at.y));
@@ -108,8 +132,7 @@ void LobbyCharManager::InitMyCharData() {
         data.m_NickName = user->m_NickName;
         data.m_ID = user->m_RecomCode;
     }
-    if (const SelectCharWindow* room = Main::m_SelectCharWindow)
-        data.m_DeckString = room->m_CurDeckInfo.GetCostumeString();
+    if (const SelectCharWindow* room = Main::m_SelectCharWindow) data.m_DeckString = room->GetCurDeckString();
     // The own avatar stays where it stands: only its looks and name change.
     data.m_Pos = m_MyLobbyChar->Position();
     m_MyLobbyChar->SetData(data);
@@ -122,7 +145,7 @@ engine::Step LobbyCharManager::REQ_reportmypos(float fPosX, float fPosY) {
     const std::string userId = user != nullptr ? user->m_ID : std::string();
     const int code = user != nullptr ? user->m_RecomCode : 0;
     const std::string costume =
-        Main::m_SelectCharWindow != nullptr ? Main::m_SelectCharWindow->m_CurDeckInfo.GetCostumeString() : "";
+        Main::m_SelectCharWindow != nullptr ? Main::m_SelectCharWindow->GetCurDeckString() : "";
     return Main::m_PHPServerLayer->Request("reportmypos",
                                            protocol::Record{{"UserID", userId},
                                                             {"id", std::to_string(code)},
@@ -152,7 +175,27 @@ void LobbyCharManager::RES_reportmypos(const std::string& _Result, const std::st
         Main::m_ServerTime = serverTime;
         if (data.m_ID != myCode) m_OtherUserPosData.push_back(std::move(data));
     });
+    KeepNearest();
     UpdateOtherChar();
+}
+
+void LobbyCharManager::KeepNearest() {
+    if (m_OtherUserPosData.size() <= kMaxShown) return;
+    const LobbyVec3 me = m_MyLobbyChar != nullptr ? m_MyLobbyChar->Position() : LobbyVec3{};
+    std::vector<std::pair<float, std::size_t>> order;
+    order.reserve(m_OtherUserPosData.size());
+    for (std::size_t i = 0; i < m_OtherUserPosData.size(); ++i) {
+        const LobbyVec3& at = m_OtherUserPosData[i].m_Pos;
+        order.emplace_back((at.x - me.x) * (at.x - me.x) + (at.y - me.y) * (at.y - me.y), i);
+    }
+    std::nth_element(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(kMaxShown - 1), order.end());
+    std::vector<bool> keep(m_OtherUserPosData.size(), false);
+    for (std::size_t k = 0; k < kMaxShown; ++k) keep[order[k].second] = true;
+    std::vector<LobbyCharData> kept;
+    kept.reserve(kMaxShown);
+    for (std::size_t i = 0; i < m_OtherUserPosData.size(); ++i)
+        if (keep[i]) kept.push_back(std::move(m_OtherUserPosData[i]));
+    m_OtherUserPosData = std::move(kept);
 }
 
 void LobbyCharManager::UpdateOtherChar() {
@@ -245,6 +288,47 @@ void LobbyCharManager::MoveMyChar() {
 void LobbyCharManager::MoveWorld() {
     if (m_LobbyWorldRoot == nullptr || m_MyLobbyChar == nullptr) return;
     m_LobbyWorldRoot->localPosition = {-m_MyLobbyChar->Position().x, 0.0f};
+}
+
+void LobbyCharManager::LateUpdate() {
+    if (Main::m_TownWindow == nullptr || !Main::m_TownWindow->m_isVisible) return;
+    SortNameTags();
+}
+
+void LobbyCharManager::SortNameTags() {
+    m_Tags.clear();
+    if (m_MyLobbyChar != nullptr && m_MyLobbyChar->m_Tag != nullptr) m_Tags.push_back(m_MyLobbyChar);
+    for (LobbyCharSlot2* slot : m_OtherCharList)
+        if (slot->m_isUse && slot->m_Tag != nullptr) m_Tags.push_back(slot);
+    // Farther (higher up) first; one spot keeps the pool's order.
+    std::stable_sort(m_Tags.begin(), m_Tags.end(), [](const LobbyCharSlot2* a, const LobbyCharSlot2* b) {
+        return a->Position().y > b->Position().y;
+    });
+    for (std::size_t rank = 0; rank < m_Tags.size(); ++rank)
+        m_Tags[rank]->m_Tag->m_Depth = kTagDepthBase + static_cast<int>(rank);
+    // Nearest first, each name keeps its place unless a nearer one's plate
+    // is there: then it moves up just clear of it (not too far from its own
+    // avatar), so overlapping avatars still show every name whole.
+    m_TagBoxes.clear();
+    for (auto it = m_Tags.rbegin(); it != m_Tags.rend(); ++it) {
+        LobbyCharSlot2& slot = **it;
+        engine::Rect box = slot.NameBox();
+        float lift = 0.0f;
+        for (bool moved = true; moved && lift < kMaxTagLift;) {
+            moved = false;
+            for (const engine::Rect& other : m_TagBoxes) {
+                const bool meet = box.Left() < other.Right() && other.Left() < box.Right() &&
+                                  box.Bottom() + lift < other.Top() && other.Bottom() < box.Top() + lift;
+                if (!meet) continue;
+                lift = std::min(kMaxTagLift, other.Top() - box.Bottom() + kTagGap);
+                moved = true;
+            }
+        }
+        box.center.y += lift;
+        m_TagBoxes.push_back(box);
+        engine::Node& tag = slot.m_Tag->node();
+        if (tag.localPosition.y != lift) tag.localPosition = {0.0f, lift};
+    }
 }
 
 }  // namespace stylist

@@ -13,6 +13,8 @@
 #include "client/town/LobbyCharData.h"
 #include "engine/core/Component.h"
 #include "engine/core/Step.h"
+#include "engine/core/Types.h"
+#include "protocol/TownArea.h"
 
 namespace engine {
 class Node;
@@ -31,11 +33,19 @@ class LobbyCharManager : public engine::Component {
     static constexpr float kStaleSeconds = 6.0f;
     // Town units per frame at full deflection (the frame rate is fixed at 30).
     static constexpr float kWalkStep = 14.0f;
-    // The walkable area, both ends included.
-    static constexpr float kMinX = -1300.0f;
-    static constexpr float kMaxX = 3500.0f;
-    static constexpr float kMinY = -349.0f;
-    static constexpr float kMaxY = 30.0f;
+    // The walkable area, both ends included (the server keeps the same one).
+    static constexpr float kMinX = protocol::town::kMinX;
+    static constexpr float kMaxX = protocol::town::kMaxX;
+    static constexpr float kMinY = protocol::town::kMinY;
+    static constexpr float kMaxY = protocol::town::kMaxY;
+    // Other players shown at most: the nearest ones of an answer.
+    static constexpr std::size_t kMaxShown = protocol::town::kDefaultMaxPlayers;
+    // Name tags draw in panels of these depths, the nearest avatar's highest;
+    // the town's controls lie above them all.
+    static constexpr int kTagDepthBase = 11;
+    // A name pushed clear of nearer ones rises at most this far, this far above them.
+    static constexpr float kMaxTagLift = 84.0f;
+    static constexpr float kTagGap = 2.0f;
 
     // Set with the layout.
     engine::Node* m_LobbyWorldRoot = nullptr;
@@ -56,6 +66,9 @@ class LobbyCharManager : public engine::Component {
     // Enters the town at `stage`; the town window calls it with 0 on every opening.
     void SetLobbyStage(int stage);
     void InitMyCharData();
+    // Where a player with recommendation code `code` appears on a first
+    // entry: spread over the start area, the same spot for the same player.
+    static LobbyVec3 StartPosition(int code);
 
     engine::Step REQ_reportmypos(float fPosX, float fPosY);
     void RES_reportmypos(const std::string& _Result, const std::string& _text);
@@ -68,6 +81,8 @@ class LobbyCharManager : public engine::Component {
     void ReportMyPos();
     void MoveMyChar();
     void MoveWorld();
+    // After all movement: the name tags of nearer avatars over those of farther ones.
+    void SortNameTags();
 
     // Game seconds since the first frame.
     float GameTime() const;
@@ -76,12 +91,18 @@ class LobbyCharManager : public engine::Component {
     void DeclareFields(engine::FieldBinder& binder) override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
   private:
     void ConnectAnswers();
     void FindJoystick();
+    // Keeps the kMaxShown records of m_OtherUserPosData nearest to the own avatar, in answer order.
+    void KeepNearest();
     bool m_AnswersConnected = false;
     bool m_MyCharMarked = false;
+    bool m_Placed = false;
+    std::vector<LobbyCharSlot2*> m_Tags;
+    std::vector<engine::Rect> m_TagBoxes;
 };
 
 }  // namespace stylist

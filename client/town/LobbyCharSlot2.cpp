@@ -1,14 +1,18 @@
 #include "client/town/LobbyCharSlot2.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
+#include "base/Log.h"
 #include "client/dressroom/CharSlot.h"
 #include "client/dressroom/DeckInfo.h"
 #include "client/net/UserData.h"
 #include "client/town/InUICharSortingController_Lobby.h"
-#include "base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/Sprite.h"
 
 namespace stylist {
 
@@ -23,6 +27,9 @@ void LobbyCharSlot2::DeclareFields(engine::FieldBinder& binder) {
     binder.Field("m_NickNameLabel", m_NickNameLabel);
     binder.Field("m_ChatRoot", m_ChatRoot);
     binder.Field("m_ChatLabel", m_ChatLabel);
+    binder.Field("m_Body", m_Body);
+    binder.Field("m_Tag", m_Tag);
+    binder.Field("m_NamePlate", m_NamePlate);
     binder.Value("m_isMyChar", m_isMyChar);
 }
 
@@ -43,7 +50,37 @@ void LobbyCharSlot2::SetData(const LobbyCharData& data) {
     m_LobbyCharData.m_DeckString = data.m_DeckString;
     m_LobbyCharData.m_StageType = data.m_StageType;
     vOldPos = {};
-    if (m_NickNameLabel != nullptr) m_NickNameLabel->SetText(m_LobbyCharData.m_NickName);
+    ShowName(m_LobbyCharData.m_NickName);
+}
+
+void LobbyCharSlot2::ShowName(const std::string& name) {
+    if (m_NickNameLabel == nullptr) return;
+    m_NickNameLabel->SetText(name);
+    if (m_NamePlate == nullptr) return;
+    // A little wider than the text is likely to be: fonts are not measured
+    // without a screen, so by the kind of each character.
+    const float size = static_cast<float>(m_NickNameLabel->m_FontSize);
+    float width = 0.0f;
+    for (std::size_t i = 0; i < name.size();) {
+        const auto lead = static_cast<unsigned char>(name[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (length == 1)
+            width += size * (lead == 'W' || lead == 'M'   ? 1.0f
+                             : lead == 'm' || lead == 'w' ? 0.85f
+                             : std::isupper(lead)         ? 0.72f
+                                                          : 0.56f);
+        else
+            width += size * (length >= 3 ? 1.0f : 0.7f);
+        i += length;
+    }
+    const float widest = m_NickNameLabel->m_Size.x + kPlatePadding;
+    m_NamePlate->m_Size.x = std::clamp(width + kPlatePadding, kPlatePadding * 3.0f, widest);
+}
+
+engine::Rect LobbyCharSlot2::NameBox() const {
+    if (m_NamePlate == nullptr || !HasNode()) return {};
+    const engine::Vec2 at = node().localPosition + m_NamePlate->node().localPosition;
+    return {at, m_NamePlate->m_Size};
 }
 
 void LobbyCharSlot2::Disable() {
@@ -55,6 +92,10 @@ void LobbyCharSlot2::Disable() {
         m_CharSlot->SetCostume(none);
     }
     m_iLastModelingDeckString.clear();
+    m_isMoving = false;
+    m_StepPhase = 0.0f;
+    m_Facing = 1;
+    PoseBody();
     if (HasNode()) node().SetActive(false);
     if (m_InUICharSortingController != nullptr) m_InUICharSortingController->Stop();
 }
@@ -76,7 +117,7 @@ void LobbyCharSlot2::Update() {
     if (!m_isMyChar) OtherUserMove();
     ChangeMoveAni();
     if (m_NickNameLabel != nullptr && m_NickNameLabel->Text() != m_LobbyCharData.m_NickName)
-        m_NickNameLabel->SetText(m_LobbyCharData.m_NickName);
+        ShowName(m_LobbyCharData.m_NickName);
 }
 
 void LobbyCharSlot2::UpdateModeling() {
@@ -112,16 +153,34 @@ void LobbyCharSlot2::OtherUserMove() {
 
 void LobbyCharSlot2::ChangeMoveAni() {
     const LobbyVec3 at = Position();
-    const bool moved =
-        std::fabs(at.x - vOldPos.x) > kMovingThreshold || std::fabs(at.y - vOldPos.y) > kMovingThreshold;
+    const float dx = at.x - vOldPos.x;
+    const bool moved = std::fabs(dx) > kMovingThreshold || std::fabs(at.y - vOldPos.y) > kMovingThreshold;
+    // A jump (placed anew, or a report after a long gap) is no walking: no
+    // step and no turn.
+    const bool walked =
+        moved && std::fabs(dx) <= kLongestStride && std::fabs(at.y - vOldPos.y) <= kLongestStride;
     vOldPos = at;
     m_isMoving = moved;
-    // The figure is never mirrored by direction; nodes carry no rotation, so
-    // a moving figure only has its scale kept upright.
-    if (moved && m_InUICharSortingController != nullptr && m_InUICharSortingController->HasNode()) {
-        engine::Vec2& scale = m_InUICharSortingController->node().localScale;
-        scale = {std::fabs(scale.x), std::fabs(scale.y)};
+    // A step straight up or down keeps the facing.
+    if (walked && std::fabs(dx) > kMovingThreshold) m_Facing = dx > 0.0f ? 1 : -1;
+    if (walked) {
+        m_StepPhase = std::fmod(m_StepPhase + kStepPhasePerFrame, 2.0f * 3.14159265f);
+    } else if (m_StepPhase == 0.0f) {
+        return;  // at rest and posed so: nothing to write
+    } else {
+        m_StepPhase = 0.0f;
     }
+    PoseBody();
+}
+
+void LobbyCharSlot2::PoseBody() {
+    if (m_Body == nullptr) return;
+    // Up at the middle of each step, down as a foot lands; the body
+    // stretches on the way up and squashes on landing.
+    const float lift = std::fabs(std::sin(m_StepPhase));
+    const float stretch = m_StepPhase == 0.0f ? 0.0f : kSquash * (2.0f * lift - 1.0f);
+    m_Body->localPosition = {0.0f, kBobHeight * lift};
+    m_Body->localScale = {static_cast<float>(m_Facing) * (1.0f - stretch * 0.5f), 1.0f + stretch};
 }
 
 }  // namespace stylist

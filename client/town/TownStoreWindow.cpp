@@ -5,10 +5,11 @@
 #include "base/Log.h"
 #include "client/app/GUI_IDManager.h"
 #include "client/app/Main.h"
+#include "client/app/SFXManager.h"
 #include "client/dressroom/CharSlot.h"
 #include "client/dressroom/ItemListSlot.h"
 #include "client/dressroom/ItemTabSlot.h"
-#include "client/dressroom/SelectCharWindow.h"
+#include "client/dressroom/OutfitEditor.h"
 #include "client/net/UserData.h"
 #include "client/town/TownWindow.h"
 #include "engine/core/Format.h"
@@ -33,8 +34,10 @@ void TownStoreWindow::BindOps() {
     // serve the dressing room, so only an open store takes the press.
     ops.On("ClickItemTab", [this](engine::Node& tab) {
         if (!m_isVisible) return;
-        if (ItemTabSlot* slot = tab.GetComponent<ItemTabSlot>(); slot != nullptr && slot->m_pCAT != nullptr)
+        if (ItemTabSlot* slot = tab.GetComponent<ItemTabSlot>(); slot != nullptr && slot->m_pCAT != nullptr) {
+            if (Main::m_SFXManager != nullptr) Main::m_SFXManager->PlaySound(SFXManager::kTabSound);
             ClickItemTab(slot->m_pCAT);
+        }
     });
     ops.On("ClickEmptySlot", [this] {
         if (m_isVisible) ClickItem(nullptr);
@@ -58,18 +61,22 @@ void TownStoreWindow::InitGUI() {
         m_iDefaultIndex[static_cast<std::size_t>(slot)] = DeckInfo::DefaultFor(slot);
 
     if (Main::m_UserData != nullptr) Main::m_UserData->m_TownStoreRubyLabel = m_RubyLabel;
-    ItemListSlot::s_UpdateCheckMark = [this](ItemListSlot& slot) {
-        if (m_isVisible && IsMine(slot)) UpdateCheckMark(slot);
-    };
-    ItemListSlot::s_OnClickBtn = [this](ItemListSlot& slot) {
-        if (m_isVisible && IsMine(slot)) ClickItem(slot.m_pITM);
-    };
+    // The figure wears the outfit; the list's prices and marks follow it and
+    // what is owned (a purchase made here shows at once).
+    if (OutfitEditor* editor = Main::m_OutfitEditor) {
+        m_OutfitListener = editor->Subscribe([this](const OutfitChange& change) {
+            if (!m_isVisible) return;
+            if (m_CharSlot != nullptr && change.OutfitChanged() && Main::m_OutfitEditor != nullptr)
+                m_CharSlot->UpdateCharCostume(Main::m_OutfitEditor->m_CurDeckInfo);
+            RefreshShownSlots();
+        });
+    }
 }
 
 void TownStoreWindow::OnDestroy() {
-    // The item entry's seams are process-wide; a later scene must not reach this window.
-    ItemListSlot::s_UpdateCheckMark = nullptr;
-    ItemListSlot::s_OnClickBtn = nullptr;
+    if (Main::m_OutfitEditor != nullptr && m_OutfitListener != 0)
+        Main::m_OutfitEditor->Unsubscribe(m_OutfitListener);
+    m_OutfitListener = 0;
 }
 
 void TownStoreWindow::OpenWindow(int store) {
@@ -96,21 +103,12 @@ void TownStoreWindow::OpenWindow(int store) {
     ItemTabSlot::MarkSelected(m_SlotList, m_pCurCAT);
     UpdateItemList();
 
-    DeckInfo outfit;
-    if (Main::m_SelectCharWindow != nullptr)
-        outfit.m_CostumeIndex = Main::m_SelectCharWindow->m_CurDeckInfo.m_CostumeIndex;
-    SetChar(outfit);
+    if (Main::m_OutfitEditor != nullptr) SetChar(Main::m_OutfitEditor->m_CurDeckInfo);
 }
 
 void TownStoreWindow::CloseWindow() {
     m_isVisible = false;
     if (m_MainPanel != nullptr) m_MainPanel->SetActive(false);
-    // A press here also marks the entry in the dressing room's memory of the
-    // last pressed entry; the room must not hide a check mark of this list.
-    if (SelectCharWindow* room = Main::m_SelectCharWindow) {
-        for (ItemListSlot*& last : room->m_LastClickItemSlot)
-            if (last != nullptr && IsMine(*last)) last = nullptr;
-    }
 }
 
 void TownStoreWindow::ClickTown() {
@@ -119,8 +117,9 @@ void TownStoreWindow::ClickTown() {
 }
 
 void TownStoreWindow::SetChar(const DeckInfo& deck) {
-    m_CurDeckInfo.SetChar(deck.m_CostumeIndex);
-    if (m_CharSlot != nullptr) m_CharSlot->SetCostume(m_CurDeckInfo);
+    DeckInfo shown = DeckInfo::Default();
+    shown.SetChar(deck.m_CostumeIndex);
+    if (m_CharSlot != nullptr) m_CharSlot->SetCostume(shown);
 }
 
 void TownStoreWindow::ClickItemTab(CategoryTable* cat) {
@@ -130,47 +129,15 @@ void TownStoreWindow::ClickItemTab(CategoryTable* cat) {
 }
 
 void TownStoreWindow::ClickItem(ItemTable* item) {
-    const int slot = CurSlot();
-    if (slot >= 0) {
-        ItemListSlot* last = m_LastClickItemSlot[static_cast<std::size_t>(slot)];
-        if (last != nullptr && last->m_CheckObj != nullptr) last->m_CheckObj->SetActive(false);
-    }
-    SelectCharWindow* room = Main::m_SelectCharWindow;
-    if (item != nullptr && item->m_isBuy == 0) {
-        // The dressing room's ownership check, except that a video item only
-        // becomes the pending purchase here: the store offers no video.
-        if (item->m_BuyType == ItemListSlot::kBuyVideo) {
-            if (room != nullptr) room->m_pBuyItemTable = item;
-            return;
-        }
-        if (room == nullptr) {
-            base::LogWarning("town store: no dressing room to buy item ", item->index, " through");
-            return;
-        }
-        if (!room->CheckBuyState(*item)) return;
-    }
-    if (slot < 0) {
-        base::LogDebug("town store: no current category to dress");
+    // The dressing room's ownership check and try-on, in this tab's slot; the
+    // editor saves the outfit and tells the figure and the lists.
+    OutfitEditor* editor = Main::m_OutfitEditor;
+    if (editor == nullptr) {
+        base::LogWarning("town store: no outfit to dress");
         return;
     }
-    if (item != nullptr) {
-        m_CurDeckInfo.TryOn(slot, item->index);
-    } else {
-        m_CurDeckInfo.TakeOff(slot);
-    }
-    const auto index = static_cast<std::size_t>(slot);
-    const int value = m_CurDeckInfo.m_CostumeIndex[index];
-    if (m_CharSlot != nullptr) m_CharSlot->UpdateCharCostume(m_CurDeckInfo);
-    if (room != nullptr) {
-        room->m_CurDeckInfo.EnsureSlots();
-        room->m_CurDeckInfo.m_CostumeIndex[index] = value;
-        room->SaveCurCostumeState();
-    }
-    if (item == nullptr) return;
-    ItemListSlot* entry = item->m_pItemListSlot;
-    if (entry == nullptr || entry->m_pITM != item || !IsMine(*entry)) return;
-    if (value == item->index) m_LastClickItemSlot[index] = entry;
-    entry->UpdateSelf();
+    ItemListSlot* entry = item != nullptr ? item->m_pItemListSlot : nullptr;
+    editor->PressItem(item, CurSlot(), entry);
 }
 
 int TownStoreWindow::CurSlot() const {
@@ -179,20 +146,9 @@ int TownStoreWindow::CurSlot() const {
     return slot >= 0 && slot < DeckInfo::kSlotCount ? slot : -1;
 }
 
-bool TownStoreWindow::IsMine(const ItemListSlot& slot) const {
-    for (const ItemListSlot* mine : m_SlotList2)
-        if (mine == &slot) return true;
-    return false;
-}
-
-void TownStoreWindow::UpdateCheckMark(ItemListSlot& slot) {
-    const int costumeSlot = CurSlot();
-    if (slot.m_pITM == nullptr || costumeSlot < 0 || slot.m_CheckObj == nullptr) return;
-    const auto index = static_cast<std::size_t>(costumeSlot);
-    const bool worn = index < m_CurDeckInfo.m_CostumeIndex.size() &&
-                      m_CurDeckInfo.m_CostumeIndex[index] == slot.m_pITM->index;
-    slot.m_CheckObj->SetActive(worn);
-    if (worn && m_LastClickItemSlot[index] == nullptr) m_LastClickItemSlot[index] = &slot;
+void TownStoreWindow::RefreshShownSlots() {
+    for (ItemListSlot* slot : m_SlotList2)
+        if (slot->m_isUse) slot->UpdateSelf();
 }
 
 void TownStoreWindow::Update() {

@@ -1,9 +1,9 @@
 #pragma once
-// A town store's screen: the store's own figure wearing a copy of the
-// current outfit, the store's category tabs and the items of its assortment.
-// An owned item goes on (or comes off) both here and in the dressing room's
-// outfit, which is saved at once; an unowned one takes the dressing room's
-// purchase road.
+// A town store's screen: the store's own figure wearing the current outfit,
+// the store's category tabs and the items of its assortment. A press goes
+// through the OutfitEditor like one in the dressing room: an owned item goes
+// on (or comes off) and is saved at once, an unowned one takes the purchase
+// road. The figure and the list follow the editor's change notification.
 
 #include <array>
 
@@ -70,15 +70,14 @@ class TownStoreWindow : public engine::Component {
     engine::Node* m_MainPanel = nullptr;
     CharSlot* m_CharSlot = nullptr;
     StoreTable* m_pSTO = nullptr;
+    // The store's tab on show (its own list of categories).
     CategoryTable* m_pCurCAT = nullptr;
-    DeckInfo m_CurDeckInfo;
 
     PooledList<ItemTabSlot> m_SlotList;    // the store's category tabs
     PooledList<ItemListSlot> m_SlotList2;  // the items of the current category
 
     std::array<int, DeckInfo::kSlotCount> m_iDefaultIndex{};
     engine::Sprite* m_StoreBg = nullptr;
-    std::array<ItemListSlot*, DeckInfo::kSlotCount> m_LastClickItemSlot{};
     engine::Label* m_TitleLabel = nullptr;
     engine::Label* m_RubyLabel = nullptr;
 
@@ -87,6 +86,7 @@ class TownStoreWindow : public engine::Component {
     void OpenWindow(int store);
     void CloseWindow();
     void ClickTown();
+    // Shows `deck` on the store's figure (the outfit itself is the editor's).
     void SetChar(const DeckInfo& deck);
     void ClickItemTab(CategoryTable* cat);
     // `item` null: the take-off button.
@@ -97,17 +97,18 @@ class TownStoreWindow : public engine::Component {
     ItemTabSlot* GetEmptySlot();
     void ClearList2();
     ItemListSlot* GetEmptySlot2();
-    // The check mark of one of this window's item entries against its figure.
-    void UpdateCheckMark(ItemListSlot& slot);
+    // Prices and check marks of the entries on show, from the outfit.
+    void RefreshShownSlots();
 
     void BindOps() override;
     void Update() override;
     void OnDestroy() override;
 
-  private:
-    bool IsMine(const ItemListSlot& slot) const;
     // The costume slot the current category edits, or -1.
     int CurSlot() const;
+
+  private:
+    int m_OutfitListener = 0;
 };
 
 }  // namespace stylist

@@ -47,8 +47,6 @@ void TownStoreWindow::UpdateItemTabList() {
 
 void TownStoreWindow::UpdateItemList() {
     ClearList2();
-    // Entries are reused for other items; the refill remembers the worn one afresh.
-    if (const int slot = CurSlot(); slot >= 0) m_LastClickItemSlot[static_cast<std::size_t>(slot)] = nullptr;
     if (m_pSTO != nullptr && m_pCurCAT != nullptr && Main::m_GameTableManager != nullptr) {
         for (const auto& item : Main::m_GameTableManager->m_ITM) {
             if (item == nullptr || item->m_isShow == 0) continue;
@@ -58,6 +56,7 @@ void TownStoreWindow::UpdateItemList() {
             ItemListSlot* slot = GetEmptySlot2();
             if (slot == nullptr) break;
             item->m_pItemListSlot = slot;
+            slot->m_isOutfitEntry = true;
             slot->SetData(item.get());
         }
     }

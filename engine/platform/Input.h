@@ -16,7 +16,8 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { W, A, S, D, Up, Down, Left, Right, Enter, Escape, Backspace, Space, Tab, Count };
+// Ctrl stands for either control key; Z and Y serve undo and redo.
+enum class Key { W, A, S, D, Up, Down, Left, Right, Enter, Escape, Backspace, Space, Tab, Z, Y, Ctrl, Count };
 
 class Input {
   public:

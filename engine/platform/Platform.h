@@ -7,6 +7,7 @@
 #include "engine/platform/AppControl.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Browser.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Files.h"
@@ -30,6 +31,7 @@ struct Platform {
     std::unique_ptr<Gallery> gallery;
     std::unique_ptr<ShareSheet> share;
     std::unique_ptr<Browser> browser;
+    std::unique_ptr<Clipboard> clipboard;
     std::unique_ptr<AppControl> appControl;
     std::unique_ptr<Renderer> renderer;  // null: nothing is drawn (headless)
 };

@@ -22,9 +22,11 @@ class Renderer {
     virtual std::uint64_t FramesDrawn() const { return 0; }
     // The next frame draws whole (the picture on screen was lost).
     virtual void Invalidate() {}
-    // Renders what `camera` (a camera's node; null for the interface camera)
-    // sees into an off-screen target of width x height and copies its pixels
-    // into `out` (sized width x height). False when it cannot.
+    // Renders what `camera` sees into an off-screen target of width x height
+    // and copies its pixels into `out` (sized width x height). Null is the
+    // interface camera (the whole scene); a node is a camera that sees only
+    // what is drawn beneath it, where it stands on screen (one layer alone).
+    // False when it cannot.
     virtual bool Capture(Scene& scene, Node* camera, int width, int height, Image& out) = 0;
     // PNG bytes of an image; empty on failure.
     virtual std::vector<std::uint8_t> EncodePng(const Image& image) = 0;

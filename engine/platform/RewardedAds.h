@@ -29,6 +29,10 @@ struct AdEvent {
 struct AdTexts {
     std::string countdown = "Reward in {0} s";  // {0}: the seconds left
     std::string earned = "Reward earned";
+    std::string ok = "OK";  // the button that closes a finished video
+    // The video's captions, one per scene in order; the last is the end card's.
+    std::vector<std::string> captions;
+    std::string endPicture;  // the end card's picture (a sprite name); none when empty
 };
 
 class RewardedAds {

@@ -6,6 +6,8 @@
 #include <ostream>
 
 #include "base/ArgParser.h"
+#include "server/admin/ContestAdmin.h"
+#include "server/admin/SqliteBackup.h"
 #include "server/commands/GameService.h"
 #include "server/commands/MailCommands.h"
 #include "server/rules/TextRules.h"
@@ -20,7 +22,10 @@ constexpr const char* kUsage =
     "  unban USER                  lift a ban and a hack-ban\n"
     "  hackban USER                hack-ban for the configured time\n"
     "  mail USER KIND VALUE [TEXT] send a mail (KIND e.g. Mail, ContestReward) worth VALUE jewels\n"
-    "  show USER                   print an account\n";
+    "  show USER                   print an account\n"
+    "  backup FILE                 copy the SQLite database to FILE while servers run (PostgreSQL: pg_dump)\n"
+    "  contest status              the open contest season, its end, its leaders and the last winner\n"
+    "  contest close               close the open season now, mail its prizes and open the next\n";
 
 // The words after a command's name.
 struct Words {
@@ -80,6 +85,27 @@ void PrintAccount(Store& store, const AccountRecord& a, long long now, std::ostr
     }
 }
 
+int RunBackup(const ServerSettings& settings, const std::vector<std::string>& args, std::ostream& out,
+              std::ostream& err) {
+    if (args.size() != 2 || args[1].empty()) {
+        err << "backup: one FILE to write the copy to\n" << kUsage;
+        return 2;
+    }
+    constexpr std::string_view kSqlite = "sqlite:";
+    if (settings.database.rfind(kSqlite, 0) != 0) {
+        err << "backup copies SQLite databases; back a PostgreSQL database up with pg_dump "
+               "(pg_dump --format=custom --file=FILE DATABASE)\n";
+        return 1;
+    }
+    std::string error;
+    if (!BackUpSqlite(settings.database.substr(kSqlite.size()), args[1], &error)) {
+        err << "backup: " << error << "\n";
+        return 1;
+    }
+    out << "backed up " << settings.database.substr(kSqlite.size()) << " to " << args[1] << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int RunAdmin(const ServerSettings& settings, const std::vector<std::string>& args) {
@@ -93,6 +119,15 @@ int RunAdmin(const ServerSettings& settings, const std::vector<std::string>& arg
         return 2;
     }
     const std::string& command = args[0];
+    if (command == "backup") return RunBackup(settings, args, out, err);
+    if (command == "contest") {
+        if (args.size() != 2) {
+            err << "contest: one action, status or close\n" << kUsage;
+            return 2;
+        }
+        return RunContestAdmin(settings, args[1],
+                               static_cast<long long>(std::floor(GameService::SystemNow())), out, err);
+    }
     Words words;
     const std::optional<base::ArgParser> commandArgs = CommandArgs(command, words);
     std::string error;

@@ -2,6 +2,8 @@
 // The operator's tool: `stylist-server admin --settings FILE COMMAND ...`.
 //   ban USER REASON...      unban USER      hackban USER
 //   mail USER KIND VALUE [TEXT...]          show USER
+//   contest status          contest close
+//   backup FILE             (a copy of an SQLite database, made while servers run)
 // USER is the account id. Prints what it did; returns 0 on success, 1 on a
 // failure, 2 on a usage error.
 

@@ -9,6 +9,7 @@
 #include "server/commands/JobCommands.h"
 #include "server/commands/SecureRandom.h"
 #include "server/core/ClientAddress.h"
+#include "server/limits/SharedRate.h"
 #include "server/rules/TextRules.h"
 
 namespace server {
@@ -66,12 +67,18 @@ std::string AccountCommands::JobCountsList(const GameRules& rules,
     return list;
 }
 
-Answer AccountCommands::Login(const CommandContext& context, const Request& request) {
+const std::string* AccountCommands::DeviceId(const Request& request) {
     const std::string* googleId = request.Get("GoogleID");
     if (googleId == nullptr || googleId->empty() || googleId->size() > kMaxGoogleIdBytes ||
         !IsStorableText(*googleId)) {
-        return Reply(request, "0", "", -1);
+        return nullptr;
     }
+    return googleId;
+}
+
+Answer AccountCommands::Login(const CommandContext& context, const Request& request) {
+    const std::string* googleId = DeviceId(request);
+    if (googleId == nullptr) return Reply(request, "0", "", -1);
     const std::optional<int> key = RandomLoginKey();
     const std::optional<std::string> securityCode = RandomHex(8);
     if (!key || !securityCode) {
@@ -102,15 +109,20 @@ Answer AccountCommands::Login(const CommandContext& context, const Request& requ
     const std::string group = AddressGroup(request.clientAddress);
     bool slotTaken = false;
     if (context.limits != nullptr) {
-        slotTaken = context.limits->newAccounts.TryTake(group, context.now);
+        slotTaken = TakeRate(context.store, context.limits->newAccounts, "new_accounts", group, context.now);
         input.mayCreate = slotTaken;
     }
     const LoginOutcome outcome = context.store.LoginAccount(input);
     if (slotTaken && !(outcome.status == StoreStatus::Ok && outcome.created))
-        context.limits->newAccounts.GiveBack(group);
+        GiveBackRate(context.store, context.limits->newAccounts, "new_accounts", group);
     if (outcome.status == StoreStatus::Refused) return Answer{"error", "0", kNoNewAccountText, -1};
     if (outcome.status != StoreStatus::Ok) return StoreFailure(-1);
-    const AccountRecord& account = outcome.account;
+    if (outcome.created) base::LogInfo("login: new account ", outcome.account.id);
+    return SignInAnswer(context, request, outcome.account);
+}
+
+Answer AccountCommands::SignInAnswer(const CommandContext& context, const Request& request,
+                                     const AccountRecord& account) {
     if (account.banned) return Answer{"banuser", "1", account.banReason, account.id};
     if (account.hackBanUntil > context.Seconds()) return Answer{"hackbantime", "1", "", account.id};
 
@@ -120,7 +132,6 @@ Answer AccountCommands::Login(const CommandContext& context, const Request& requ
         context.store.GetJobCounts(account.id, &jobs) != StoreStatus::Ok) {
         return StoreFailure(account.id);
     }
-    if (outcome.created) base::LogInfo("login: new account ", account.id);
 
     protocol::PayloadBuilder payload;
     payload.Record({

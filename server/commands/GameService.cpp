@@ -7,15 +7,18 @@
 
 #include "base/Log.h"
 #include "server/commands/AccountCommands.h"
+#include "server/commands/AdsCommands.h"
 #include "server/commands/CommandContext.h"
 #include "server/commands/ContestCommands.h"
 #include "server/commands/JobCommands.h"
 #include "server/commands/MailCommands.h"
 #include "server/commands/ProfileCommands.h"
 #include "server/commands/TownCommands.h"
+#include "server/commands/TransferCommands.h"
 #include "server/commands/WardrobeCommands.h"
 #include "server/core/ClientAddress.h"
 #include "server/core/GenericError.h"
+#include "server/limits/SharedRate.h"
 #include "server/rules/GameRulesLoader.h"
 #include "server/rules/TextRules.h"
 #include "server/store/OpenStore.h"
@@ -37,7 +40,7 @@ constexpr CommandEntry kCommands[] = {
     {"deletecostume", &WardrobeCommands::DeleteCostume},
     {"uploadcontest", &WardrobeCommands::UploadContest},
     {"buyitem", &WardrobeCommands::BuyItem},
-    {"adsreward", &WardrobeCommands::AdsReward},
+    {"adsreward", &AdsCommands::AdsReward},
     {"getcontestcostume", &ContestCommands::GetContestCostume},
     {"contestvote", &ContestCommands::ContestVote},
     {"contestranking", &ContestCommands::ContestRanking},
@@ -45,11 +48,13 @@ constexpr CommandEntry kCommands[] = {
     {"endalba", &JobCommands::EndAlba},
     {"getmaillist", &MailCommands::GetMailList},
     {"getmailboxreward", &MailCommands::GetMailBoxReward},
+    {"readmail", &MailCommands::ReadMail},
     {"changenickname", &ProfileCommands::ChangeNickName},
     {"recomfriend", &ProfileCommands::RecomFriend},
     {"inputbirth", &ProfileCommands::InputBirth},
     {"reporthack", &ProfileCommands::ReportHack},
     {"reportmypos", &TownCommands::ReportMyPos},
+    {"gettransfercode", &TransferCommands::GetTransferCode},
 };
 
 Answer KeyError(long long userId) {
@@ -61,6 +66,7 @@ Answer KeyError(long long userId) {
 class UnavailableHandler : public RequestHandler {
   public:
     Answer Handle(const Request&) override { return GenericErrorAnswer(); }
+    bool Healthy() override { return false; }
 };
 
 }  // namespace
@@ -78,6 +84,16 @@ double GameService::SystemNow() {
     return std::chrono::duration<double>(since).count();
 }
 
+bool GameService::Healthy() {
+    return m_Store->Ping() == StoreStatus::Ok;
+}
+
+std::vector<std::string> GameCommandNames() {
+    std::vector<std::string> names = {"login", "usetransfercode"};
+    for (const CommandEntry& entry : kCommands) names.emplace_back(entry.name);
+    return names;
+}
+
 Answer GameService::Handle(const Request& request) {
     try {
         return HandleChecked(request);
@@ -92,6 +108,8 @@ Answer GameService::Handle(const Request& request) {
 Answer GameService::HandleChecked(const Request& request) {
     const CommandContext context{*m_Store, *m_Rules, m_Economy, m_Clock(), m_Limits.get()};
     if (request.select == "login") return AccountCommands::Login(context, request);
+    // Like a sign-in, a transfer comes from a device without a session.
+    if (request.select == "usetransfercode") return TransferCommands::UseTransferCode(context, request);
 
     SessionCommand run = nullptr;
     for (const CommandEntry& entry : kCommands) {
@@ -118,8 +136,8 @@ Answer GameService::HandleChecked(const Request& request) {
     if (CRYPTO_memcmp(&given, &user.loginKey, sizeof given) != 0) {
         Answer refused = KeyError(user.id);
         if (m_Limits) {
-            refused.delay =
-                m_Limits->keyFailures.NoteFailure(AddressGroup(request.clientAddress), user.id, context.now);
+            refused.delay = NoteKeyFailure(*m_Store, m_Limits->keyFailures,
+                                           AddressGroup(request.clientAddress), user.id, context.now);
         }
         return refused;
     }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/core/RequestHandler.h"
 #include "server/core/ServerSettings.h"
@@ -24,6 +25,7 @@ class GameService : public RequestHandler {
                 Clock clock = {}, std::shared_ptr<RateLimits> limits = nullptr);
 
     Answer Handle(const Request& request) override;
+    bool Healthy() override;
 
     static double SystemNow();
 
@@ -39,6 +41,9 @@ class GameService : public RequestHandler {
 
 // Loads the rules and checks the database once; each call of the returned factory
 // opens its own store connection. An empty function with *error on failure.
+// Every command name the service answers ("login" included), for the metrics' labels.
+std::vector<std::string> GameCommandNames();
+
 std::function<std::unique_ptr<RequestHandler>()> MakeGameHandlerFactory(const ServerSettings& settings,
                                                                         std::string* error);
 

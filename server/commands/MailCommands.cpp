@@ -1,6 +1,7 @@
 #include "server/commands/MailCommands.h"
 
 #include <ctime>
+#include <limits>
 
 #include "protocol/Answer.h"
 #include "server/commands/JewelLimitAnswer.h"
@@ -15,7 +16,10 @@ constexpr std::size_t kMaxMailsPerClaim = 500;
 }  // namespace
 
 std::string MailCommands::FormatSendTime(long long seconds) {
-    const std::time_t time = static_cast<std::time_t>(seconds);
+    // Players read Korean time; the client shows this text in its own clock style.
+    constexpr long long kKoreaOffsetSeconds = 9 * 3600;
+    if (seconds > std::numeric_limits<long long>::max() - kKoreaOffsetSeconds) return "";
+    const std::time_t time = static_cast<std::time_t>(seconds + kKoreaOffsetSeconds);
     std::tm parts{};
     if (gmtime_r(&time, &parts) == nullptr) return "";
     char text[32];
@@ -36,23 +40,44 @@ Answer MailCommands::GetMailList(const CommandContext& context, const AccountRec
     return Reply(request, "1", payload.Text(), user.id);
 }
 
+std::vector<long long> MailCommands::ParseMailIds(const std::string& text) {
+    // Pieces that are not mail ids are skipped, as the client skips them.
+    std::vector<long long> ids;
+    std::size_t start = 0;
+    while (start <= text.size() && ids.size() < kMaxMailsPerClaim) {
+        std::size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        const std::optional<long long> id = ParseInt64(std::string_view(text).substr(start, comma - start));
+        if (id && *id > 0) ids.push_back(*id);
+        start = comma + 1;
+    }
+    return ids;
+}
+
+namespace {
+
+template <class Number>
+std::string JoinedList(const std::vector<Number>& values) {
+    std::string list;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) list += ',';
+        list += std::to_string(values[i]);
+    }
+    return list;
+}
+
+}  // namespace
+
 Answer MailCommands::GetMailBoxReward(const CommandContext& context, const AccountRecord& user,
                                       const Request& request) {
     const std::string* text = request.Get("MailUniqueIndexArray");
     if (text == nullptr) return Reply(request, "0", "", user.id);
-    // Pieces that are not mail ids are skipped, as the client skips them.
-    std::vector<long long> ids;
-    std::size_t start = 0;
-    while (start <= text->size() && ids.size() < kMaxMailsPerClaim) {
-        std::size_t comma = text->find(',', start);
-        if (comma == std::string::npos) comma = text->size();
-        const std::optional<long long> id = ParseInt64(std::string_view(*text).substr(start, comma - start));
-        if (id && *id > 0) ids.push_back(*id);
-        start = comma + 1;
-    }
+    const std::vector<long long> ids = ParseMailIds(*text);
     std::vector<long long> collected;
     long long jewels = 0;
-    switch (context.store.CollectMails(user.id, ids, context.economy.maxJewels, &collected, &jewels)) {
+    MailClaimExtras extras;
+    switch (context.store.CollectMails(user.id, ids, context.economy.maxJewels, context.Seconds(), &collected,
+                                       &jewels, &extras)) {
         case StoreStatus::Ok:
             break;
         case StoreStatus::JewelLimit:
@@ -60,13 +85,29 @@ Answer MailCommands::GetMailBoxReward(const CommandContext& context, const Accou
         default:
             return StoreFailure(user.id);
     }
-    std::string list;
-    for (std::size_t i = 0; i < collected.size(); ++i) {
-        if (i > 0) list += ',';
-        list += std::to_string(collected[i]);
+    // Mails claimed before are named as well, with the total as it stands and their
+    // items: a claim whose answer was lost and that is sent again ends as one would.
+    const std::size_t paidNow = collected.size();
+    collected.insert(collected.end(), extras.alreadyCollected.begin(), extras.alreadyCollected.end());
+    std::vector<int> items;
+    for (int item : extras.items) {
+        if (context.rules.FindItem(item) != nullptr) items.push_back(item);
     }
     protocol::PayloadBuilder payload;
-    payload.Record({std::to_string(collected.size()), std::to_string(jewels), list});
+    payload.Record(
+        {std::to_string(paidNow), std::to_string(jewels), JoinedList(collected), JoinedList(items)});
+    return Reply(request, "1", payload.Text(), user.id);
+}
+
+Answer MailCommands::ReadMail(const CommandContext& context, const AccountRecord& user,
+                              const Request& request) {
+    const std::string* text = request.Get("MailUniqueIndexArray");
+    if (text == nullptr) return Reply(request, "0", "", user.id);
+    std::vector<long long> read;
+    if (context.store.ReadMails(user.id, ParseMailIds(*text), context.Seconds(), &read) != StoreStatus::Ok)
+        return StoreFailure(user.id);
+    protocol::PayloadBuilder payload;
+    payload.Record({std::to_string(read.size()), JoinedList(read)});
     return Reply(request, "1", payload.Text(), user.id);
 }
 

@@ -4,6 +4,7 @@
 #include "base/Utf8.h"
 #include "protocol/Answer.h"
 #include "server/core/UtcCalendar.h"
+#include "server/limits/SharedRate.h"
 #include "server/rules/TextRules.h"
 
 namespace server {
@@ -44,11 +45,12 @@ Answer ProfileCommands::RecomFriend(const CommandContext& context, const Account
     // A reward for the owner is taken from the day's allowance first and given back unless paid.
     const std::string owner = std::to_string(*code);
     WindowCounter* rewards = context.limits != nullptr ? &context.limits->friendCodeRewards : nullptr;
-    if (rewards != nullptr && !rewards->TryTake(owner, context.now)) {
+    if (rewards != nullptr && !TakeRate(context.store, *rewards, "friend_code_rewards", owner, context.now)) {
         return Answer{"error", "0", kFriendCodeBusyText, user.id};
     }
     const FriendCodeOutcome outcome = context.store.EnterFriendCode(user.id, input);
-    if (rewards != nullptr && outcome != FriendCodeOutcome::Accepted) rewards->GiveBack(owner);
+    if (rewards != nullptr && outcome != FriendCodeOutcome::Accepted)
+        GiveBackRate(context.store, *rewards, "friend_code_rewards", owner);
     switch (outcome) {
         case FriendCodeOutcome::Accepted:
             break;

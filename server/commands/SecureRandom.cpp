@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "base/TransferCode.h"
+
 namespace server {
 namespace {
 
@@ -42,6 +44,20 @@ std::optional<std::string> RandomHex(std::size_t bytes) {
         text += kDigits[c & 15];
     }
     return text;
+}
+
+std::optional<std::string> RandomTransferCode() {
+    // Bytes at or past the largest multiple of the alphabet's size are drawn
+    // again, so that no character is likelier than another.
+    const std::size_t size = base::kTransferCodeAlphabet.size();
+    const unsigned limit = static_cast<unsigned>(256 - 256 % size);
+    std::string code;
+    for (int draws = 0; code.size() < base::kTransferCodeLength; ++draws) {
+        unsigned char byte = 0;
+        if (draws > 1000 || RAND_bytes(&byte, 1) != 1) return std::nullopt;
+        if (byte < limit) code += base::kTransferCodeAlphabet[byte % size];
+    }
+    return code;
 }
 
 }  // namespace server

@@ -12,5 +12,7 @@ std::optional<int> RandomLoginKey();
 // Eight decimal digits, never starting with 0: easy to type as a friend code.
 std::optional<int> RandomFriendCode();
 std::optional<std::string> RandomHex(std::size_t bytes);
+// An account transfer code: 12 characters of the transfer alphabet, each as likely as any other.
+std::optional<std::string> RandomTransferCode();
 
 }  // namespace server

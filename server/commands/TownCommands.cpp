@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "protocol/Answer.h"
+#include "protocol/TownArea.h"
 #include "server/presence/TownPresence.h"
 #include "server/rules/TextRules.h"
 
@@ -40,11 +41,12 @@ std::string TownCommands::FixedText(float value) {
 
 Answer TownCommands::ReportMyPos(const CommandContext& context, const AccountRecord& user,
                                  const Request& request) {
-    return ReportMyPos(context, user, request, TownPresence::Shared());
+    return ReportMyPos(context, user, request,
+                       context.store.SharesTown() ? nullptr : &TownPresence::Shared());
 }
 
 Answer TownCommands::ReportMyPos(const CommandContext& context, const AccountRecord& user,
-                                 const Request& request, TownPresence& presence) {
+                                 const Request& request, TownPresence* presence) {
     const std::optional<float> x = ParseFiniteFloat(request.Get("PosX"));
     const std::optional<float> y = ParseFiniteFloat(request.Get("PosY"));
     const std::string* stageText = request.Get("StageType");
@@ -66,20 +68,34 @@ Answer TownCommands::ReportMyPos(const CommandContext& context, const AccountRec
     // The account's own code and name: the client's "id" is not taken on trust.
     entry.code = user.friendCode;
     entry.nickName = IsStorableText(user.nickName) ? user.nickName : std::string();
-    entry.x = std::clamp(*x, kMinX, kMaxX);
-    entry.y = std::clamp(*y, kMinY, kMaxY);
+    entry.x = protocol::town::ClampX(*x);
+    entry.y = protocol::town::ClampY(*y);
     entry.costume = JoinInts(*slots);
     entry.chat = chat;
     entry.stage = *stage;
 
-    const std::vector<TownEntry> everyone = presence.Report(std::move(entry), context.now);
-    const std::string now = FixedText(context.now);
-    protocol::PayloadBuilder payload;
-    for (const TownEntry& each : everyone) {
-        payload.Record({std::to_string(each.code), each.nickName, FixedText(each.x), FixedText(each.y),
-                        each.costume, each.chat, std::to_string(each.stage), now});
+    // The reporter's own record first, then the nearest others: a full town
+    // answers with as many records as a quiet one.
+    const std::size_t limit = static_cast<std::size_t>(std::max(0, context.economy.townMaxPlayers));
+    TownView view;
+    if (presence != nullptr) {
+        view = presence->Report(std::move(entry), context.now, limit);
+    } else if (context.store.ReportTown(entry, context.now, limit, &view) != StoreStatus::Ok) {
+        return StoreFailure(user.id);
     }
-    return Reply(request, "1", payload.Text(), user.id);
+    return Reply(request, "1", AnswerPayload(view, context.now), user.id);
+}
+
+std::string TownCommands::AnswerPayload(const TownView& view, double now) {
+    const std::string clock = FixedText(now);
+    protocol::PayloadBuilder payload;
+    auto add = [&](const TownEntry& each) {
+        payload.Record({std::to_string(each.code), each.nickName, FixedText(each.x), FixedText(each.y),
+                        each.costume, each.chat, std::to_string(each.stage), clock});
+    };
+    add(view.self);
+    for (const TownEntry& each : view.nearest) add(each);
+    return payload.Text();
 }
 
 }  // namespace server

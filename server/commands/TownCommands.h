@@ -1,6 +1,7 @@
 #pragma once
-// "reportmypos": the player's position in the town, answered with everyone
-// in the town and the server clock.
+// "reportmypos": the player's position in the town (pulled back inside the
+// walkable area), answered with the player's own record and the nearest
+// others, at most `town_max_players` of them, with the server clock.
 
 #include <string>
 
@@ -9,21 +10,22 @@
 namespace server {
 
 class TownPresence;
+struct TownView;
 
 class TownCommands {
   public:
-    // The walkable area of the town; reports outside it are pulled inside.
-    static constexpr float kMinX = -1300.0f;
-    static constexpr float kMaxX = 3500.0f;
-    static constexpr float kMinY = -349.0f;
-    static constexpr float kMaxY = 30.0f;
     static constexpr std::size_t kMaxChatBytes = 200;
 
     static Answer ReportMyPos(const CommandContext& context, const AccountRecord& user,
                               const Request& request);
-    // The same against a given presence (tests use their own).
+    // The same against a given presence (tests use their own); nullptr: the
+    // store's town, which every process on its database shares.
     static Answer ReportMyPos(const CommandContext& context, const AccountRecord& user,
-                              const Request& request, TownPresence& presence);
+                              const Request& request, TownPresence* presence);
+
+    // The answer's records: the reporter's own, then the nearest others, each
+    // with the server clock `now`.
+    static std::string AnswerPayload(const TownView& view, double now);
 
     // Shortest fixed-point text that reads back as the same value.
     static std::string FixedText(double value);

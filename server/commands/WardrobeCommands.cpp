@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "protocol/Answer.h"
+#include "server/commands/ContestSeasons.h"
 #include "server/commands/JewelLimitAnswer.h"
 #include "server/rules/TextRules.h"
 
@@ -77,6 +78,9 @@ Answer WardrobeCommands::UploadContest(const CommandContext& context, const Acco
     const std::optional<std::string> costume = CheckedCostume(context, user, request, &failed);
     if (failed) return StoreFailure(user.id);
     if (!costume) return Reply(request, "0", "", user.id);
+    // The entry joins the season that runs now, so one whose end has passed is closed first.
+    if (!ContestSeasons::Current(context.store, context.rules, context.economy, context.Seconds()))
+        return StoreFailure(user.id);
     const long long lockEnd = context.Seconds() + context.economy.contestEntryLockSeconds;
     long long entryId = 0;
     switch (context.store.EnterContest(user.id, *costume, context.Seconds(), lockEnd, &entryId)) {
@@ -107,11 +111,15 @@ Answer WardrobeCommands::BuyItem(const CommandContext& context, const AccountRec
         return Reply(request, "0", "", user.id);
     }
     long long jewels = 0;
+    std::string result = "1";
     switch (context.store.BuyItem(user.id, item->index, price, context.Seconds(), &jewels)) {
         case BuyOutcome::Bought:
             break;
         case BuyOutcome::AlreadyOwned:
-            return Reply(request, "2", "", user.id);
+            // A retry of a purchase whose answer the client never saw: the same
+            // record (nothing charged again), so the client catches up.
+            result = "2";
+            break;
         case BuyOutcome::NotEnoughJewels:
             return Reply(request, "0", "", user.id);
         default:
@@ -119,31 +127,7 @@ Answer WardrobeCommands::BuyItem(const CommandContext& context, const AccountRec
     }
     protocol::PayloadBuilder payload;
     payload.Record({std::to_string(item->index), std::to_string(jewels)});
-    return Reply(request, "1", payload.Text(), user.id);
-}
-
-Answer WardrobeCommands::AdsReward(const CommandContext& context, const AccountRecord& user,
-                                   const Request& request) {
-    VideoRewardInput input;
-    input.jewels = context.economy.videoRewardJewels;
-    input.perDay = context.economy.videoRewardsPerDay;
-    input.minIntervalSeconds = context.economy.videoRewardIntervalSeconds;
-    input.maxJewels = context.economy.maxJewels;
-    input.now = context.Seconds();
-    long long jewels = 0;
-    switch (context.store.PayVideoReward(user.id, input, &jewels)) {
-        case StoreStatus::Ok:
-            break;
-        case StoreStatus::Refused:
-            return Reply(request, "0", "", user.id);
-        case StoreStatus::JewelLimit:
-            return JewelLimitAnswer(context, user.id);
-        default:
-            return StoreFailure(user.id);
-    }
-    protocol::PayloadBuilder payload;
-    payload.Record({std::to_string(input.jewels), std::to_string(jewels)});
-    return Reply(request, "1", payload.Text(), user.id);
+    return Reply(request, result, payload.Text(), user.id);
 }
 
 }  // namespace server

@@ -1,5 +1,5 @@
 #pragma once
-// "savecostume", "deletecostume", "uploadcontest", "buyitem" and "adsreward".
+// "savecostume", "deletecostume", "uploadcontest" and "buyitem" ("adsreward" is AdsCommands).
 
 #include "server/commands/CommandContext.h"
 
@@ -16,7 +16,6 @@ class WardrobeCommands {
     static Answer UploadContest(const CommandContext& context, const AccountRecord& user,
                                 const Request& request);
     static Answer BuyItem(const CommandContext& context, const AccountRecord& user, const Request& request);
-    static Answer AdsReward(const CommandContext& context, const AccountRecord& user, const Request& request);
 
   private:
     // The request's costume string when every value is -1 or an item the user may wear;

@@ -43,6 +43,9 @@ class RequestHandler {
     virtual ~RequestHandler() = default;
     // Never throws: every failure becomes an answer.
     virtual Answer Handle(const Request& request) = 0;
+    // Whether this handler can reach what it serves from (its database
+    // connection), for the load balancer's health check. Cheap; never throws.
+    virtual bool Healthy() { return true; }
 };
 
 }  // namespace server

@@ -26,6 +26,10 @@ struct TextKey {
     const char* name;
     std::string* target;
 };
+struct BoolKey {
+    const char* name;
+    bool* target;
+};
 // A list of IP addresses, kept in their normal form.
 struct AddressListKey {
     const char* name;
@@ -73,7 +77,7 @@ class Reader {
     // Reads every member of `object` into the keys given; any other member is an error.
     bool ReadObject(simdjson::dom::object object, const std::string& where, const std::vector<IntKey>& ints,
                     const std::vector<TextKey>& texts, EconomySettings* economy,
-                    const std::vector<AddressListKey>& lists = {}) {
+                    const std::vector<AddressListKey>& lists = {}, const std::vector<BoolKey>& bools = {}) {
         std::vector<std::string_view> seen;
         for (auto field : object) {
             const std::string_view key = field.key;
@@ -122,6 +126,12 @@ class Reader {
                 known = true;
                 if (!ReadAddressList(field.value, name, entry.target)) return false;
             }
+            for (const BoolKey& entry : bools) {
+                if (key != entry.name) continue;
+                known = true;
+                if (field.value.get_bool().get(*entry.target) != simdjson::SUCCESS)
+                    return Fail("key \"" + name + "\" must be true or false");
+            }
             if (!known) return Fail("unknown key \"" + name + "\"");
         }
         return true;
@@ -142,7 +152,13 @@ class Reader {
             {"hack_ban_seconds", &e->hackBanSeconds, 0, 100 * kYear},
             {"video_reward_interval_seconds", &e->videoRewardIntervalSeconds, 0, 24 * 3600},
             {"contest_prize_item", &e->contestPrizeItem, -1, kMaxInt},
+            {"contest_season_days", &e->contestSeasonDays, 1, 366},
+            {"contest_second_prize_jewels", &e->contestSecondPrizeJewels, 0, kMaxInt},
+            {"contest_third_prize_jewels", &e->contestThirdPrizeJewels, 0, kMaxInt},
+            {"vote_video_rounds_per_day", &e->voteVideoRoundsPerDay, 0, 10000},
+            {"vote_video_round_interval_seconds", &e->voteVideoRoundIntervalSeconds, 0, 24 * 3600},
             {"max_jewels", &e->maxJewels, 0, std::numeric_limits<long long>::max()},
+            {"town_max_players", &e->townMaxPlayers, 0, 1000},
         };
         const std::vector<TextKey> texts = {{"client_version", &e->clientVersion}};
         return ReadObject(object, "economy.", ints, texts, nullptr);
@@ -216,12 +232,17 @@ std::optional<ServerSettings> LoadServerSettings(const std::string& path, std::s
         {"key_failure_delay_seconds", &s.rates.keyFailureDelaySeconds, 1, 60},
     };
     const std::vector<TextKey> texts = {
-        {"listen", &s.listen},          {"path", &s.path},
-        {"cipher_key", &key},           {"database", &s.database},
-        {"game_tables", &s.gameTables}, {"bad_words", &s.badWords},
+        {"listen", &s.listen},
+        {"path", &s.path},
+        {"cipher_key", &key},
+        {"database", &s.database},
+        {"game_tables", &s.gameTables},
+        {"bad_words", &s.badWords},
+        {"metrics_listen", &s.metricsListen},
     };
+    const std::vector<BoolKey> bools = {{"reuse_port", &s.reusePort}};
     const std::vector<AddressListKey> lists = {{"trusted_proxies", &s.trustedProxies}};
-    if (!reader.ReadObject(object, "", ints, texts, &s.economy, lists)) return std::nullopt;
+    if (!reader.ReadObject(object, "", ints, texts, &s.economy, lists, bools)) return std::nullopt;
     for (auto field : object) {
         if (field.key == "cipher_key") hasKey = true;
     }
@@ -239,6 +260,10 @@ std::optional<ServerSettings> LoadServerSettings(const std::string& path, std::s
     s.cipherKey = std::move(key);
     if (!ValidListen(s.listen)) {
         reader.Fail("key \"listen\" must be HOST:PORT with a port from 0 to 65535");
+        return std::nullopt;
+    }
+    if (!s.metricsListen.empty() && !ValidListen(s.metricsListen)) {
+        reader.Fail("key \"metrics_listen\" must be HOST:PORT with a port from 0 to 65535, or empty");
         return std::nullopt;
     }
     if (s.path.empty() || s.path[0] != '/' || s.path.find_first_of("?# ") != std::string::npos) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "protocol/TownArea.h"
+
 namespace server {
 
 struct EconomySettings {
@@ -19,9 +21,16 @@ struct EconomySettings {
     int welcomeMailJewels = 100;                   // the welcome mail of a new account
     int hackReportsToBan = 3;                      // tampering reports before a hack-ban
     long long hackBanSeconds = 24 * 3600;
-    long long videoRewardIntervalSeconds = 20;  // a video cannot pay twice sooner than this
-    int contestPrizeItem = -1;                  // item shown as the contest prize (-1: none)
-    long long maxJewels = 2147483647;           // no balance passes it; a reward that would stays unclaimed
+    long long videoRewardIntervalSeconds = 20;     // a video cannot pay twice sooner than this
+    int contestPrizeItem = 704;                    // the item mailed to a season's winner (-1: none)
+    int contestSeasonDays = 7;                     // length of one contest season
+    int contestSecondPrizeJewels = 300;            // mailed to a season's second place
+    int contestThirdPrizeJewels = 150;             // and to its third
+    int voteVideoRoundsPerDay = 10;                // vote rounds after a video, per user and UTC day
+    long long voteVideoRoundIntervalSeconds = 60;  // two such rounds cannot be dealt sooner than this
+    long long maxJewels = 2147483647;  // no balance passes it; a reward that would stays unclaimed
+    // Other players one town position answer lists, the nearest first.
+    int townMaxPlayers = protocol::town::kDefaultMaxPlayers;
 };
 
 // Rates one process keeps in memory; a restart starts them afresh.
@@ -45,6 +54,8 @@ struct ServerSettings {
     int maxConnectionsPerAddress = 0;         // 0: sized from maxConnections
     int headerTimeoutSeconds = 10;            // a whole request must arrive within this
     std::vector<std::string> trustedProxies;  // peers whose X-Forwarded-For names the client
+    bool reusePort = false;                   // SO_REUSEPORT: several processes listen on the one port
+    std::string metricsListen;                // host:port of the metrics listener; empty: none
     RateLimitSettings rates;
     EconomySettings economy;
 };

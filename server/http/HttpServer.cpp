@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "base/Log.h"
@@ -32,10 +33,30 @@ constexpr std::chrono::seconds kWriteTimeout{30};
 // that doubles up to a second, so it neither spins nor stalls for long.
 constexpr std::chrono::milliseconds kFirstAcceptRetry{10};
 constexpr std::chrono::milliseconds kLastAcceptRetry{1000};
+// While draining, how often the acceptor looks whether every connection has ended.
+constexpr std::chrono::milliseconds kDrainPoll{20};
+// The metrics listener is the operator's: a few scrapers at a time, each with
+// a whole request within the timeout.
+constexpr std::size_t kMaxMetricsConnections = 16;
+constexpr std::chrono::seconds kMetricsTimeout{10};
+
+class Session;
+
+// Ends a connection: what was sent goes out first, then the socket closes.
+void CloseStream(beast::tcp_stream& stream) {
+    ErrorCode ignored;
+    stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    stream.socket().close(ignored);
+}
 
 // One I/O thread: its own event loop, handler (with its database connection)
 // and pipeline. Connections are handed to workers in turn by the acceptor.
 struct Worker {
+    // The thread's connections and whether it drains; touched on its own
+    // thread only. Declared before the loop, which ends the sessions it holds.
+    std::unordered_set<Session*> sessions;
+    bool draining = false;
+    ServerMetrics::Shard* metrics = nullptr;
     asio::io_context ioc{1};
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> guard;
     std::unique_ptr<RequestHandler> handler;
@@ -62,11 +83,30 @@ class Session : public std::enable_shared_from_this<Session> {
           m_Shared(shared),
           m_Peer(std::move(peer)),
           m_Group(std::move(group)) {}
-    ~Session() { m_Shared.limits.Close(m_Group); }
+    ~Session() {
+        if (m_Registered) m_Worker.sessions.erase(this);
+        m_Shared.limits.Close(m_Group);
+    }
 
     void Start() {
         m_Deadline = std::chrono::steady_clock::now() + m_Options.headerTimeout;
-        asio::dispatch(m_Stream.get_executor(), [self = shared_from_this()] { self->ReadHeader(); });
+        asio::dispatch(m_Stream.get_executor(), [self = shared_from_this()] {
+            self->m_Worker.sessions.insert(self.get());
+            self->m_Registered = true;
+            if (self->m_Worker.draining && !self->BytesWaiting()) return self->Close();
+            self->ReadHeader();
+        });
+    }
+
+    // The server drains (called on this connection's thread): a connection
+    // waiting idle for its next request is closed, unless that request's bytes
+    // are already here; an answer held back on a timer goes out now. A request
+    // under way goes on, and its answer closes the connection.
+    void Drain() {
+        const bool nothingYet =
+            m_Idle || (m_First && m_Buffer.size() == 0 && m_Parser && !m_Parser->got_some());
+        if (nothingYet && !BytesWaiting()) return Close();
+        if (m_Held) m_Delay.cancel();
     }
 
   private:
@@ -74,13 +114,22 @@ class Session : public std::enable_shared_from_this<Session> {
     // request begins, all of it must arrive within the header timeout.
     void WaitForRequest() {
         if (m_Buffer.size() > 0) return StartRequest();
+        if (m_Worker.draining && !BytesWaiting()) return Close();
+        m_Idle = true;
         m_Stream.expires_after(m_Options.idleTimeout);
         m_Stream.async_read_some(m_Buffer.prepare(kHeaderLimit),
                                  [self = shared_from_this()](ErrorCode ec, std::size_t got) {
+                                     self->m_Idle = false;
                                      if (ec) return self->Close();
                                      self->m_Buffer.commit(got);
                                      self->StartRequest();
                                  });
+    }
+
+    bool BytesWaiting() {
+        ErrorCode ec;
+        const std::size_t waiting = m_Stream.socket().available(ec);
+        return !ec && waiting > 0;
     }
 
     void StartRequest() {
@@ -99,6 +148,7 @@ class Session : public std::enable_shared_from_this<Session> {
     }
 
     void OnHeader(ErrorCode ec) {
+        m_First = false;
         if (ec) return OnReadError(ec);
         const auto& request = m_Parser->get();
         const auto expect = request[http::field::expect];
@@ -139,12 +189,14 @@ class Session : public std::enable_shared_from_this<Session> {
                                       request[http::field::content_type], request.body(), client);
         const unsigned version = request.version();
         const bool keepAlive = request.keep_alive();
-        if (reply.delay.count() <= 0) return Reply(std::move(reply), version, keepAlive);
+        if (reply.delay.count() <= 0 || m_Worker.draining) return Reply(std::move(reply), version, keepAlive);
         // Held back on a timer: the thread goes on serving other connections meanwhile.
+        m_Held = true;
         m_Delay.expires_after(reply.delay);
         m_Delay.async_wait(
             [self = shared_from_this(), reply = std::move(reply), version, keepAlive](ErrorCode ec) mutable {
-                if (ec) return self->Close();
+                self->m_Held = false;
+                if (ec && !self->m_Worker.draining) return self->Close();
                 self->Reply(std::move(reply), version, keepAlive);
             });
     }
@@ -164,6 +216,7 @@ class Session : public std::enable_shared_from_this<Session> {
     }
 
     void Reply(HttpReply reply, unsigned version, bool keepAlive) {
+        keepAlive = keepAlive && !m_Worker.draining;
         m_Response = {};
         m_Response.version(version);
         m_Response.result(static_cast<http::status>(reply.status));
@@ -180,11 +233,7 @@ class Session : public std::enable_shared_from_this<Session> {
                           });
     }
 
-    void Close() {
-        ErrorCode ignored;
-        m_Stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
-        m_Stream.socket().close(ignored);
-    }
+    void Close() { CloseStream(m_Stream); }
 
     beast::tcp_stream m_Stream;
     asio::steady_timer m_Delay;
@@ -197,7 +246,65 @@ class Session : public std::enable_shared_from_this<Session> {
     const std::string m_Peer;
     const std::string m_Group;
     std::chrono::steady_clock::time_point m_Deadline;
+    bool m_Registered = false;  // in m_Worker.sessions
+    bool m_Idle = false;        // waiting for the next request with nothing of it read
+    bool m_First = true;        // the first request's header has not come whole yet
+    bool m_Held = false;        // an answer waits on m_Delay
 };
+
+// One scraper's connection to the metrics listener, on the acceptor's loop.
+class MetricsSession : public std::enable_shared_from_this<MetricsSession> {
+  public:
+    // open: the listener's sessions, kept so that stopping can end them.
+    MetricsSession(tcp::socket socket, const ServerMetrics& metrics,
+                   std::unordered_set<MetricsSession*>& open)
+        : m_Stream(std::move(socket)), m_Metrics(metrics), m_Open(open) {
+        m_Open.insert(this);
+    }
+    ~MetricsSession() { m_Open.erase(this); }
+
+    void Read() {
+        m_Request = {};
+        m_Stream.expires_after(kMetricsTimeout);
+        http::async_read(m_Stream, m_Buffer, m_Request,
+                         [self = shared_from_this()](ErrorCode ec, std::size_t) {
+                             if (ec) return self->Close();
+                             self->Answer();
+                         });
+    }
+
+  private:
+    void Answer() {
+        const std::string_view target = m_Request.target();
+        const bool metrics =
+            m_Request.method() == http::verb::get && target.substr(0, target.find('?')) == "/metrics";
+        m_Response = {};
+        m_Response.version(m_Request.version());
+        m_Response.result(metrics ? http::status::ok : http::status::not_found);
+        m_Response.set(http::field::content_type,
+                       metrics ? "text/plain; version=0.0.4; charset=utf-8" : "text/plain; charset=utf-8");
+        m_Response.body() = metrics ? m_Metrics.Render() : "not found\n";
+        m_Response.keep_alive(m_Request.keep_alive());
+        m_Response.prepare_payload();
+        m_Stream.expires_after(kMetricsTimeout);
+        http::async_write(m_Stream, m_Response, [self = shared_from_this()](ErrorCode ec, std::size_t) {
+            if (ec || !self->m_Response.keep_alive()) return self->Close();
+            self->Read();
+        });
+    }
+
+  public:
+    void Close() { CloseStream(m_Stream); }
+
+    beast::tcp_stream m_Stream;
+    beast::flat_buffer m_Buffer;
+    http::request<http::empty_body> m_Request;
+    http::response<http::string_body> m_Response;
+    const ServerMetrics& m_Metrics;
+    std::unordered_set<MetricsSession*>& m_Open;
+};
+
+using ReusePort = asio::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>;
 
 // Splits "HOST:PORT" and "[V6]:PORT".
 bool SplitListen(const std::string& listen, std::string* host, std::string* port) {
@@ -210,6 +317,38 @@ bool SplitListen(const std::string& listen, std::string* host, std::string* port
     return !host->empty() && !port->empty();
 }
 
+// Opens, binds and listens; *bound is the address as bound ("[V6]:PORT" for IPv6).
+bool Listen(tcp::acceptor& acceptor, asio::io_context& context, const std::string& listen, bool reusePort,
+            std::string* bound, std::string* error) {
+    std::string host, port;
+    if (!SplitListen(listen, &host, &port)) {
+        *error = "cannot read listen address " + listen;
+        return false;
+    }
+    ErrorCode ec;
+    tcp::resolver resolver(context);
+    auto endpoints =
+        resolver.resolve(host, port, tcp::resolver::numeric_service | tcp::resolver::passive, ec);
+    if (ec || endpoints.empty()) {
+        *error = "cannot resolve " + listen + ": " + ec.message();
+        return false;
+    }
+    const tcp::endpoint endpoint = *endpoints.begin();
+    acceptor.open(endpoint.protocol(), ec);
+    if (!ec) acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec && reusePort) acceptor.set_option(ReusePort(true), ec);
+    if (!ec) acceptor.bind(endpoint, ec);
+    if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+        *error = "cannot listen on " + listen + ": " + ec.message();
+        return false;
+    }
+    const tcp::endpoint local = acceptor.local_endpoint(ec);
+    const std::string address = local.address().to_string();
+    *bound = (local.address().is_v6() ? "[" + address + "]" : address) + ":" + std::to_string(local.port());
+    return true;
+}
+
 }  // namespace
 
 struct HttpServer::Impl {
@@ -220,6 +359,9 @@ struct HttpServer::Impl {
     ClientAddressResolver resolver;
     std::unique_ptr<ConnectionLimits> limits;  // outlives the workers, whose sessions give their counts back
     std::optional<SessionShared> shared;
+    // Outlive the accept loop, whose metrics sessions read and count them.
+    ServerMetrics metrics;
+    std::unordered_set<MetricsSession*> metricsSessions;  // on the accept loop only
 
     // The acceptor has a loop and thread of its own, so that accepting never
     // waits behind a slow request on an I/O thread.
@@ -228,6 +370,12 @@ struct HttpServer::Impl {
     std::optional<asio::signal_set> signals;
     std::optional<asio::steady_timer> retryTimer;
     std::optional<asio::steady_timer> refusalTimer;  // reports refusals held back from the log
+    std::optional<tcp::acceptor> metricsAcceptor;
+    std::optional<asio::steady_timer> metricsRetryTimer;
+    std::string metricsBound;
+    std::optional<asio::steady_timer> drainTimer;
+    std::chrono::steady_clock::time_point drainDeadline;
+    bool draining = false;  // on the accept loop only
     std::chrono::milliseconds acceptRetry = kFirstAcceptRetry;
     LogThrottle acceptFailureLog;
     LogThrottle refusalLog;
@@ -246,7 +394,8 @@ struct HttpServer::Impl {
         : options(std::move(o)),
           cipher(std::move(c)),
           factory(std::move(f)),
-          resolver(options.trustedProxies) {}
+          resolver(options.trustedProxies),
+          metrics(options.metricCommands) {}
 
     void Accept() {
         Worker& worker = *workers[nextWorker];
@@ -292,6 +441,9 @@ struct HttpServer::Impl {
         ErrorCode ignored;
         socket.set_option(asio::socket_base::linger(true, 0), ignored);
         socket.close(ignored);
+        metrics.CountRefusal(verdict == ConnectionLimits::Verdict::TooManyFromAddress
+                                 ? ServerMetrics::Refusal::AddressFull
+                                 : ServerMetrics::Refusal::ServerFull);
         long long heldBack = 0;
         if (refusalLog.Allow(LogThrottle::Clock::now(), &heldBack)) {
             const bool fromAddress = verdict == ConnectionLimits::Verdict::TooManyFromAddress;
@@ -314,18 +466,99 @@ struct HttpServer::Impl {
         });
     }
 
+    // The first signal drains; a second one (an operator who will not wait) stops at once.
+    void WaitForSignal() {
+        signals->async_wait([this](ErrorCode ec, int number) {
+            if (ec || stopping) return;
+            if (draining) {
+                base::LogWarning("signal ", number, " again: stopping at once");
+                return Shutdown();
+            }
+            base::LogInfo("signal ", number, ": stopping");
+            BeginDrain();
+            if (!stopping) WaitForSignal();
+        });
+    }
+
+    void AcceptMetrics() {
+        metricsAcceptor->async_accept(acceptContext, [this](ErrorCode ec, tcp::socket socket) {
+            if (ec == asio::error::operation_aborted || stopping) return;
+            if (ec) {
+                // Out of descriptors and the like: the game's acceptor logs it; try again soon.
+                metricsRetryTimer->expires_after(kLastAcceptRetry);
+                metricsRetryTimer->async_wait([this](ErrorCode timerError) {
+                    if (!timerError && !stopping) AcceptMetrics();
+                });
+                return;
+            }
+            if (metricsSessions.size() >= kMaxMetricsConnections) {
+                ErrorCode ignored;
+                socket.close(ignored);
+            } else {
+                std::make_shared<MetricsSession>(std::move(socket), metrics, metricsSessions)->Read();
+            }
+            AcceptMetrics();
+        });
+    }
+
+    // Runs on the accept loop. New connections are refused from here on (other
+    // processes on the same port take them); each I/O thread closes its idle
+    // connections and lets the others finish.
+    void BeginDrain() {
+        if (stopping || draining) return;
+        draining = true;
+        ErrorCode ignored;
+        if (acceptor) acceptor->close(ignored);
+        if (retryTimer) retryTimer->cancel();
+        base::LogInfo("draining: accepting no more connections; ", limits->OpenCount(), " open");
+        for (auto& worker : workers) {
+            Worker* w = worker.get();
+            asio::post(w->ioc, [w] {
+                w->draining = true;
+                // Closing a session takes it out of the set only later, on this thread.
+                const std::vector<Session*> open(w->sessions.begin(), w->sessions.end());
+                for (Session* session : open) session->Drain();
+            });
+        }
+        drainDeadline = std::chrono::steady_clock::now() + options.drainTimeout;
+        drainTimer.emplace(acceptContext);
+        PollDrain();
+    }
+
+    void PollDrain() {
+        const std::size_t open = limits->OpenCount();
+        if (open == 0 || std::chrono::steady_clock::now() >= drainDeadline || stopping) {
+            if (open == 0) {
+                base::LogInfo("drained: every request answered");
+            } else {
+                base::LogWarning("drain time up: closing ", open, " connections still open");
+            }
+            return Shutdown();
+        }
+        drainTimer->expires_after(kDrainPoll);
+        drainTimer->async_wait([this](ErrorCode ec) {
+            if (!ec) PollDrain();
+        });
+    }
+
     // Runs on the accept loop.
     void Shutdown() {
         stopping = true;
         ErrorCode ignored;
         if (acceptor) acceptor->close(ignored);
+        if (metricsAcceptor) metricsAcceptor->close(ignored);
         if (signals) signals->cancel(ignored);
         if (retryTimer) retryTimer->cancel();
         if (refusalTimer) refusalTimer->cancel();
+        if (metricsRetryTimer) metricsRetryTimer->cancel();
+        if (drainTimer) drainTimer->cancel();
         for (auto& worker : workers) {
             worker->guard.reset();
             worker->ioc.stop();
         }
+        // Scrapers still connected are let go, so that the accept loop runs out.
+        const std::vector<MetricsSession*> scrapers(metricsSessions.begin(), metricsSessions.end());
+        for (MetricsSession* scraper : scrapers) scraper->Close();
     }
 
     static void RunLoop(asio::io_context& ioc, const char* name) {
@@ -363,8 +596,9 @@ bool HttpServer::Start(std::string* error) {
         auto worker = std::make_unique<Worker>();
         worker->handler = s.factory ? s.factory() : nullptr;
         if (!worker->handler) return fail("the request handler could not be made");
-        worker->pipeline =
-            std::make_unique<RequestPipeline>(s.cipher, s.options.path, s.genericError, *worker->handler);
+        worker->metrics = &s.metrics.AddShard();
+        worker->pipeline = std::make_unique<RequestPipeline>(s.cipher, s.options.path, s.genericError,
+                                                             *worker->handler, worker->metrics);
         s.workers.push_back(std::move(worker));
     }
     s.threadCount = threads;
@@ -376,36 +610,27 @@ bool HttpServer::Start(std::string* error) {
                                        : ConnectionLimits::PerAddressFor(total);
     s.limits = std::make_unique<ConnectionLimits>(total, perAddress);
     s.shared.emplace(SessionShared{s.options, *s.limits, s.resolver});
+    ConnectionLimits* limits = s.limits.get();
+    s.metrics.AddGauge("stylist_open_connections", "Game connections open now.",
+                       [limits] { return static_cast<double>(limits->OpenCount()); });
 
-    std::string host, port;
-    if (!SplitListen(s.options.listen, &host, &port))
-        return fail("cannot read listen address " + s.options.listen);
-    ErrorCode ec;
-    tcp::resolver resolver(s.acceptContext);
-    auto endpoints =
-        resolver.resolve(host, port, tcp::resolver::numeric_service | tcp::resolver::passive, ec);
-    if (ec || endpoints.empty()) return fail("cannot resolve " + s.options.listen + ": " + ec.message());
-    const tcp::endpoint endpoint = *endpoints.begin();
-
+    std::string why;
     s.acceptor.emplace(s.acceptContext);
-    s.acceptor->open(endpoint.protocol(), ec);
-    if (!ec) s.acceptor->set_option(asio::socket_base::reuse_address(true), ec);
-    if (!ec) s.acceptor->bind(endpoint, ec);
-    if (!ec) s.acceptor->listen(asio::socket_base::max_listen_connections, ec);
-    if (ec) return fail("cannot listen on " + s.options.listen + ": " + ec.message());
-    const tcp::endpoint local = s.acceptor->local_endpoint(ec);
-    const std::string address = local.address().to_string();
-    s.bound = (local.address().is_v6() ? "[" + address + "]" : address) + ":" + std::to_string(local.port());
+    if (!Listen(*s.acceptor, s.acceptContext, s.options.listen, s.options.reusePort, &s.bound, &why))
+        return fail(why);
+    if (!s.options.metricsListen.empty()) {
+        s.metricsAcceptor.emplace(s.acceptContext);
+        if (!Listen(*s.metricsAcceptor, s.acceptContext, s.options.metricsListen, false, &s.metricsBound,
+                    &why))
+            return fail("metrics: " + why);
+        s.metricsRetryTimer.emplace(s.acceptContext);
+    }
 
     s.retryTimer.emplace(s.acceptContext);
     s.refusalTimer.emplace(s.acceptContext);
     if (s.options.handleSignals) {
         s.signals.emplace(s.acceptContext, SIGINT, SIGTERM);
-        s.signals->async_wait([&s](ErrorCode signalError, int number) {
-            if (signalError) return;
-            base::LogInfo("signal ", number, ": stopping");
-            s.Shutdown();
-        });
+        s.WaitForSignal();
     }
 
     for (auto& worker : s.workers) {
@@ -414,6 +639,7 @@ bool HttpServer::Start(std::string* error) {
         w->thread = std::thread([w] { Impl::RunLoop(w->ioc, "I/O"); });
     }
     s.Accept();
+    if (s.metricsAcceptor) s.AcceptMetrics();
     s.acceptThread = std::thread([&s] { Impl::RunLoop(s.acceptContext, "accept"); });
     s.started = true;
     return true;
@@ -421,6 +647,14 @@ bool HttpServer::Start(std::string* error) {
 
 std::string HttpServer::BoundAddress() const {
     return m_Impl->bound;
+}
+
+std::string HttpServer::MetricsAddress() const {
+    return m_Impl->metricsBound;
+}
+
+ServerMetrics& HttpServer::Metrics() {
+    return m_Impl->metrics;
 }
 
 int HttpServer::IoThreads() const {
@@ -444,6 +678,12 @@ void HttpServer::Wait() {
     }
     // Dropping the loops ends the connections still waiting on them.
     if (s.stopping) s.workers.clear();
+}
+
+void HttpServer::Drain() {
+    Impl& s = *m_Impl;
+    if (!s.started || s.stopping) return;
+    asio::post(s.acceptContext, [&s] { s.BeginDrain(); });
 }
 
 void HttpServer::Stop() {

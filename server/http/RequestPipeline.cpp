@@ -48,8 +48,13 @@ bool IsFormType(std::string_view type) {
 }  // namespace
 
 RequestPipeline::RequestPipeline(const protocol::Cipher& cipher, std::string path,
-                                 const std::string& genericError, RequestHandler& handler)
-    : m_Path(std::move(path)), m_Cipher(cipher), m_GenericError(genericError), m_Handler(handler) {}
+                                 const std::string& genericError, RequestHandler& handler,
+                                 ServerMetrics::Shard* metrics)
+    : m_Path(std::move(path)),
+      m_Cipher(cipher),
+      m_GenericError(genericError),
+      m_Handler(handler),
+      m_Metrics(metrics) {}
 
 std::string RequestPipeline::MakeGenericErrorBody(const protocol::Cipher& cipher) {
     const Answer answer = GenericErrorAnswer();
@@ -64,7 +69,15 @@ HttpReply RequestPipeline::Refuse(const char* why, long long micros) {
 }
 
 HttpReply RequestPipeline::TooLarge() {
+    if (m_Metrics != nullptr) m_Metrics->CountRequest(kNoCommand, "too_large", {});
     return Refuse("body too large", 0);
+}
+
+HttpReply RequestPipeline::Health() {
+    // The load balancer asks every few seconds: no log line unless it fails.
+    if (m_Handler.Healthy()) return HttpReply{200, "text/plain; charset=utf-8", "ok\n", ""};
+    base::LogWarning("health check: the database cannot be reached status=503");
+    return HttpReply{503, "text/plain; charset=utf-8", "database unavailable\n", ""};
 }
 
 HttpReply RequestPipeline::Handle(std::string_view method, std::string_view target,
@@ -72,12 +85,28 @@ HttpReply RequestPipeline::Handle(std::string_view method, std::string_view targ
                                   const std::string& clientAddress) {
     const auto start = Clock::now();
     const std::string_view path = target.substr(0, target.find('?'));
+    if (path == kHealthPath && method == "GET") return Health();
+    Outcome outcome;
+    HttpReply reply = Serve(method, path, contentType, body, clientAddress, &outcome);
+    if (m_Metrics != nullptr) {
+        m_Metrics->CountRequest(outcome.command, outcome.result,
+                                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start));
+    }
+    return reply;
+}
+
+HttpReply RequestPipeline::Serve(std::string_view method, std::string_view path, std::string_view contentType,
+                                 std::string_view body, const std::string& clientAddress, Outcome* outcome) {
+    const auto start = Clock::now();
+    outcome->result = "refused";
     if (path != m_Path) {
         base::LogInfo("request path not served status=404");
+        outcome->result = "not_found";
         return HttpReply{404, "text/plain; charset=utf-8", "not found\n", ""};
     }
     if (method != "POST") {
         base::LogInfo("request method not allowed status=405");
+        outcome->result = "method_not_allowed";
         return HttpReply{405, "text/plain; charset=utf-8", "method not allowed\n", "POST"};
     }
     if (!contentType.empty() && !IsFormType(contentType)) return Refuse("not a form", MicrosSince(start));
@@ -104,6 +133,10 @@ HttpReply RequestPipeline::Handle(std::string_view method, std::string_view targ
         base::LogError("request command=", LoggableName(request->select), " handler threw");
         answer = GenericErrorAnswer();
     }
+
+    outcome->command = request->select;
+    // The command's own code, or what was answered in its place (error, keyerror, banuser ...).
+    outcome->result = answer.command == request->select ? answer.result : answer.command;
 
     HttpReply reply;
     reply.delay = answer.delay;

@@ -32,7 +32,7 @@ std::chrono::milliseconds KeyFailureGuard::NoteFailure(const std::string& addres
             streak.recent.push_back(now);
             return std::chrono::milliseconds(0);
         }
-        base::LogWarning("login keys: ", m_Before, " wrong keys in a minute for account ", userId, " from ",
+        base::LogWarning(m_What, ": ", m_Before, " wrong keys in a minute for account ", userId, " from ",
                          address, "; further wrong keys are answered late");
         streak.recent.clear();
     }

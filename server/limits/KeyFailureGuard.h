@@ -19,10 +19,16 @@ class KeyFailureGuard {
     static constexpr double kWindowSeconds = 60;
     static constexpr std::chrono::milliseconds kLongestDelay{5 * 60 * 1000};
 
-    KeyFailureGuard(int before, int delaySeconds) : m_Before(before), m_FirstDelay(delaySeconds * 1000) {}
+    // `what` names the guessed secret in the log ("login keys").
+    KeyFailureGuard(int before, int delaySeconds, std::string what = "login keys")
+        : m_Before(before), m_FirstDelay(delaySeconds * 1000), m_What(std::move(what)) {}
 
     // Counts a wrong key at `now` (seconds) and returns how long its answer waits.
     std::chrono::milliseconds NoteFailure(const std::string& address, long long userId, double now);
+
+    int Before() const { return m_Before; }
+    std::chrono::milliseconds FirstDelay() const { return m_FirstDelay; }
+    const std::string& What() const { return m_What; }
 
   private:
     struct Streak {
@@ -33,6 +39,7 @@ class KeyFailureGuard {
 
     const int m_Before;
     const std::chrono::milliseconds m_FirstDelay;
+    const std::string m_What;
     std::mutex m_Mutex;
     std::unordered_map<std::string, Streak> m_Streaks;
     std::size_t m_SinceSweep = 0;

@@ -16,11 +16,16 @@ class RateLimits {
     explicit RateLimits(const RateLimitSettings& settings)
         : newAccounts(settings.newAccountsPerAddressPerHour, 3600),
           friendCodeRewards(settings.friendCodeRewardsPerDay, 24 * 3600),
-          keyFailures(settings.keyFailuresBeforeDelay, settings.keyFailureDelaySeconds) {}
+          keyFailures(settings.keyFailuresBeforeDelay, settings.keyFailureDelaySeconds),
+          transferCodeFailures(settings.keyFailuresBeforeDelay, settings.keyFailureDelaySeconds,
+                               "transfer codes") {}
 
     WindowCounter newAccounts;        // keyed by the client's address group
     WindowCounter friendCodeRewards;  // keyed by the friend code, which names its owner
     KeyFailureGuard keyFailures;
+    // Wrong account transfer codes, keyed by the address alone (account 0): a
+    // code names no account until it is right.
+    KeyFailureGuard transferCodeFailures;
 };
 
 }  // namespace server

@@ -5,12 +5,14 @@
 namespace server {
 
 GameRules::GameRules(std::vector<std::optional<ItemRule>> itemSlots, std::vector<std::optional<int>> jobSlots,
-                     std::vector<std::string> badWords, std::vector<JobRule> jobs, std::string jewelLimitText)
+                     std::vector<std::string> badWords, std::vector<JobRule> jobs, std::string jewelLimitText,
+                     std::vector<std::string> houseOutfits)
     : m_ItemSlots(std::move(itemSlots)),
       m_JobSlots(std::move(jobSlots)),
       m_BadWords(std::move(badWords)),
       m_Jobs(std::move(jobs)),
-      m_JewelLimitText(std::move(jewelLimitText)) {
+      m_JewelLimitText(std::move(jewelLimitText)),
+      m_HouseOutfits(std::move(houseOutfits)) {
     for (const std::string& word : m_BadWords) m_FoldedBadWords.push_back(base::FoldLatinCase(word));
     for (std::size_t i = 0; i < m_ItemSlots.size(); ++i) {
         if (m_ItemSlots[i]) m_ItemByIndex.emplace(m_ItemSlots[i]->index, i);  // keeps the first

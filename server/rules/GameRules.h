@@ -33,7 +33,7 @@ class GameRules {
     // Slots are in file order; an empty slot is a row the table skipped.
     GameRules(std::vector<std::optional<ItemRule>> itemSlots, std::vector<std::optional<int>> jobSlots,
               std::vector<std::string> badWords, std::vector<JobRule> jobs = {},
-              std::string jewelLimitText = kJewelLimitFallback);
+              std::string jewelLimitText = kJewelLimitFallback, std::vector<std::string> houseOutfits = {});
 
     // The first item with the index, or null.
     const ItemRule* FindItem(int index) const;
@@ -54,6 +54,9 @@ class GameRules {
         "보석을 더 가질 수 없어요. You can't hold any more jewels.";
     const std::string& JewelLimitText() const { return m_JewelLimitText; }
 
+    // The shipped presets as costume strings: the house's own contest entries.
+    const std::vector<std::string>& HouseOutfits() const { return m_HouseOutfits; }
+
     // Buy type 0 and 100 and above are owned by everybody from the start.
     static bool OwnedFromStart(int buyType) { return buyType == 0 || buyType >= 100; }
     // The client lets a player wear these without owning them (only 1 to 4 need ownership).
@@ -66,6 +69,7 @@ class GameRules {
     std::vector<std::string> m_FoldedBadWords;
     std::vector<JobRule> m_Jobs;
     std::string m_JewelLimitText;
+    std::vector<std::string> m_HouseOutfits;
     std::unordered_map<int, std::size_t> m_ItemByIndex;  // first slot of each index
 };
 

@@ -35,6 +35,40 @@ bool ReadBadWords(const std::string& file, std::vector<std::string>* words, std:
     return true;
 }
 
+// Each preset as an outfit: its items in the slots their categories edit, over the
+// default outfit (the body in slot 0, the room in slot 17). Items or categories the
+// tables lack are left out; a preset that keeps nothing of its own is skipped.
+std::vector<std::string> PresetOutfits(const stylist::GameTableManager& tables) {
+    constexpr int kSlots = 20;
+    std::vector<std::string> outfits;
+    for (const auto& preset : tables.m_PRS) {
+        if (!preset) continue;
+        std::vector<int> slots(kSlots, -1);
+        slots[0] = 0;
+        slots[17] = 853;
+        bool dressed = false;
+        for (int index : preset->PreviewItmIndexes) {
+            const stylist::ItemTable* item = tables.Find_ITM_Table(index);
+            if (item == nullptr) continue;
+            for (const auto& category : tables.m_CAT) {
+                if (!category || category->m_CategoryIndex != item->Category) continue;
+                if (category->m_Index < 0 || category->m_Index >= kSlots) break;
+                slots[static_cast<std::size_t>(category->m_Index)] = index;
+                dressed = true;
+                break;
+            }
+        }
+        if (!dressed) continue;
+        std::string costume;
+        for (int slot = 0; slot < kSlots; ++slot) {
+            if (slot > 0) costume += ',';
+            costume += std::to_string(slots[static_cast<std::size_t>(slot)]);
+        }
+        outfits.push_back(std::move(costume));
+    }
+    return outfits;
+}
+
 }  // namespace
 
 std::string DefaultBadWordsFile(const std::string& tablesFolder) {
@@ -104,10 +138,12 @@ std::shared_ptr<const GameRules> LoadGameRules(const std::string& tablesFolder,
                          tablesFolder, "/ErrorList; the jewel cap answer uses built-in words");
         jewelLimitText = GameRules::kJewelLimitFallback;
     }
+    std::vector<std::string> houseOutfits = PresetOutfits(tables);
     base::LogInfo("game rules: ", items.size(), " item slots, ", jobs.size(), " job slots, ", badWords.size(),
-                  " bad words");
+                  " bad words, ", houseOutfits.size(), " house outfits");
     return std::make_shared<const GameRules>(std::move(items), std::move(jobs), std::move(badWords),
-                                             std::move(jobRules), std::move(jewelLimitText));
+                                             std::move(jobRules), std::move(jewelLimitText),
+                                             std::move(houseOutfits));
 }
 
 }  // namespace server

@@ -29,13 +29,18 @@ struct AccountRecord {
     int hackReports = 0;
 };
 
+// Mail kinds the store treats apart: a plain letter carries nothing to collect, and an
+// item gift's value is an item index, not jewels.
+inline constexpr const char* kPlainMailKind = "Mail";
+inline constexpr const char* kItemMailKind = "Item";
+
 struct MailInput {
     std::string from;
     std::string to;
     std::string kind;
     std::string message;
     int tempValue = 0;
-    int value = 0;  // jewels paid when collected
+    int value = 0;  // jewels paid when collected (an "Item" mail: the item's index)
     long long sendTime = 0;
 };
 

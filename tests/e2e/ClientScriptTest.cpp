@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -96,6 +97,49 @@ TEST_F(ClientScriptTest, UsageErrorsAreClear) {
     // The "--name=VALUE" form is the same option.
     EXPECT_EQ(Client("--headless --settings=" + Quote(m_Folder / "missing.json")), 2);
     EXPECT_THAT(m_Output, HasSubstr("missing.json does not exist"));
+}
+
+// The outfit codec's command-line face: the code's round trip, and a bad
+// costume or code gives 2 with the reason on standard error and nothing on
+// standard output.
+TEST_F(ClientScriptTest, EncodesAndDecodesOutfitCodes) {
+    const auto run = [this](const std::string& args, std::string* out, std::string* err) {
+        const std::string command = Quote(m_Program) + " " + args + " > " + Quote(m_Folder / "out.txt") +
+                                    " 2> " + Quote(m_Folder / "err.txt");
+        const int status = std::system(command.c_str());
+        *out = Read(m_Folder / "out.txt");
+        *err = Read(m_Folder / "err.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const std::string costume = "0,113,-1,250,-1,-1,-1,350,400,452,-1,-1,604,-1,-1,-1,-1,851,-1,-1";
+    std::string out, err;
+    ASSERT_EQ(run("--encode-outfit " + costume, &out, &err), 0) << err;
+    ASSERT_THAT(out, testing::MatchesRegex("1[0-9A-HJKMNP-TV-Z]{5,39}\n"));
+    const std::string code = out.substr(0, out.size() - 1);
+    EXPECT_EQ(run("--decode-outfit " + code, &out, &err), 0) << err;
+    EXPECT_EQ(out, costume + "\n");
+    EXPECT_EQ(run("--decode-outfit=" + code, &out, &err), 0) << err;
+
+    struct Bad {
+        std::string args;
+        std::string reason;
+    };
+    std::string misspelt = code;
+    misspelt[3] = misspelt[3] == 'A' ? 'B' : 'A';
+    const std::vector<Bad> bad = {
+        {"--encode-outfit 0,-1,-1", "3 values where a costume has 20"},
+        {"--encode-outfit 0,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,853,-1,x", "value 20 ('x')"},
+        {"--decode-outfit 1AB", "wrong length (3 characters"},
+        {"--decode-outfit " + code.substr(0, 2) + "I" + code.substr(3), "character 'I' at place 3"},
+        {"--decode-outfit 9" + code.substr(1), "version '9'"},
+        {"--decode-outfit " + misspelt, "fails its check"},
+        {"--decode-outfit " + code + " --encode-outfit " + costume, "do not go together"},
+    };
+    for (const Bad& b : bad) {
+        EXPECT_EQ(run(b.args, &out, &err), 2) << b.args;
+        EXPECT_THAT(err, HasSubstr(b.reason)) << b.args;
+        EXPECT_EQ(out, "") << b.args;
+    }
 }
 
 }  // namespace

@@ -18,17 +18,26 @@
 #include <vector>
 
 #include "client/app/GUI_IDManager.h"
+#include "client/app/GameTexts.h"
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
 #include "client/app/ScriptRunner.h"
 #include "client/capture/CaptureWindow.h"
+#include "client/contest/ContestRankingWindow.h"
+#include "client/dressroom/CharSlot.h"
+#include "client/dressroom/EffectPack.h"
 #include "client/dressroom/ItemListSlot.h"
+#include "client/dressroom/ItemTabSlot.h"
+#include "client/dressroom/OutfitCodeWindow.h"
+#include "client/dressroom/OutfitEditor.h"
 #include "client/dressroom/SelectCharWindow.h"
 #include "client/jobs/AlbaSlot.h"
 #include "client/jobs/AlbaWindow.h"
 #include "client/mail/MailBoxWindow.h"
 #include "client/net/NetScriptCommands.h"
 #include "client/net/PHPServerLayer.h"
+#include "client/net/TransferCodeWindow.h"
+#include "client/net/TransferEnterWindow.h"
 #include "client/net/UserData.h"
 #include "client/profile/FriendCodeWindow.h"
 #include "client/profile/InputAgeWindow.h"
@@ -39,10 +48,18 @@
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/backends/sdl/SdlSession.h"
 #include "engine/core/App.h"
+#include "engine/core/Node.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/Control.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/TouchCheck.h"
+#include "tables/CategoryTable.h"
+#include "tables/ErrorList.h"
+#include "tables/GameTableManager.h"
+#include "tables/ItemTable.h"
+#include "tables/OutfitCode.h"
 #include "tests/client/support/HeadlessClient.h"
 #include "tests/client/support/TempFolder.h"
 #include "tests/server/support/TestServer.h"
@@ -51,6 +68,7 @@ namespace stylist::test {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
@@ -60,6 +78,7 @@ constexpr int kYes = 401;
 constexpr int kOk = 403;
 constexpr int kRoom = 700;
 constexpr int kTabGrid = 702;
+constexpr int kEffectsCategory = 18;
 constexpr int kSubTabGrid = 742;
 constexpr int kCloset = 720;
 constexpr int kSave = 721;
@@ -74,6 +93,11 @@ constexpr int kFreeJewels = 727;
 constexpr int kPhoto = 725;
 constexpr int kOptions = 733;
 constexpr int kHelp = 732;
+constexpr int kUndo = 766;
+constexpr int kRedo = 767;
+constexpr int kRandom = 768;
+constexpr int kRandomAny = 769;
+constexpr int kReset = 760;
 constexpr int kOutfits = 1300;
 constexpr int kOutfitsClose = 1302;
 constexpr int kPreview = 2900;
@@ -81,6 +105,7 @@ constexpr int kPreviewClose = 2901;
 constexpr int kRankingWindow = 1500;
 constexpr int kRankingClose = 1501;
 constexpr int kContestWindow = 1600;
+constexpr int kRankingHouseMark = 20440;  // the first line's house-entry mark
 constexpr int kJobBoard = 1900;
 constexpr int kJobBoardClose = 1901;
 constexpr int kJobPopUp = 2100;
@@ -105,9 +130,6 @@ constexpr int kNameOk = 3101;
 constexpr int kNameClose = 3102;
 constexpr int kTutorial = 2300;
 constexpr int kTutorialClose = 2301;
-
-// An outfit the contest's other entrants wear.
-constexpr const char* kEntrantOutfit = "0,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,853,-1,-1";
 
 // A job needs half a minute of the server's clock before it is collected.
 constexpr double kJobSeconds = 30.0;
@@ -149,13 +171,20 @@ class PlayThroughTest : public ::testing::TestWithParam<const char*> {
         fs::create_directories(m_Shots);
         m_Session = engine::SdlSession::Open({"play-through", 640, 960, true, false});
         ASSERT_NE(m_Session, nullptr);
+        StartClient(std::string("play-through-") + GetParam(), "");
+    }
+    // A client of its own device (data and output folders named after `folder`), on the title;
+    // the one before it, if any, is gone first.
+    void StartClient(const std::string& deviceId, const std::string& folder) {
+        m_Runner.reset();
+        m_Client.reset();
         auto renderer = std::make_unique<engine::SdlRenderer>(
             m_Session->RendererHandle(), engine::Resources(STYLIST_SOURCE_ROOT), /*present=*/false);
         m_Client = std::make_unique<HeadlessClient>(
             HeadlessClientOptions{.language = GetParam(),
-                                  .dataFolder = m_Home.Path() / "data",
-                                  .outputFolder = m_Home.Path() / "output",
-                                  .deviceId = std::string("play-through-") + GetParam(),
+                                  .dataFolder = m_Home.Path() / (folder + "data"),
+                                  .outputFolder = m_Home.Path() / (folder + "output"),
+                                  .deviceId = deviceId,
                                   .link = LinkKind::Curl,
                                   .settings = SettingsText(m_Server.Url(), m_Server.CipherKey()),
                                   .renderer = std::move(renderer)});
@@ -246,6 +275,21 @@ class PlayThroughTest : public ::testing::TestWithParam<const char*> {
         std::snprintf(number, sizeof number, "%02d", ++m_ShotCount);
         Script("screenshot " + (m_Shots / (std::string(number) + "-" + name + ".png")).string() + "\n");
     }
+    // What the heroine wears now.
+    static std::string Outfit() { return Main::m_OutfitEditor->m_CurDeckInfo.GetCostumeString(); }
+    // Ctrl held with `key`, as the desktop's keyboard gives them.
+    bool Chord(engine::Key key) {
+        engine::Input& keys = *App().GetPlatform().input;
+        if (!keys.InjectKey(engine::Key::Ctrl, true) || !keys.InjectKey(key, true)) {
+            ADD_FAILURE() << m_Step << ": the input takes no keys";
+            return false;
+        }
+        App().RunFrames(1);
+        keys.InjectKey(key, false);
+        keys.InjectKey(engine::Key::Ctrl, false);
+        App().RunFrames(1);
+        return true;
+    }
     void Step(std::string name) {
         m_Step = std::string(GetParam()) + " " + std::move(name);
         m_Messages.clear();
@@ -266,17 +310,7 @@ TEST_P(PlayThroughTest, EveryScreenByTouch) {
     UserData& user = *Main::m_UserData;
     SelectCharWindow& room = *Main::m_SelectCharWindow;
 
-    // Four others' outfits in the contest, for the vote to show a round.
-    for (int i = 0; i < 4; ++i) {
-        servertest::TestClient entrant = m_Server.Client();
-        const std::string device = "play-entrant-" + std::to_string(i) + "-" + GetParam();
-        ASSERT_TRUE(entrant.Login(device, "Entrant")) << entrant.LastError();
-        const auto entered = entrant.Send(
-            "uploadcontest",
-            {{"UserID", entrant.UserId()}, {"UserNickName", "Entrant"}, {"CostumeIndex", kEntrantOutfit}});
-        ASSERT_TRUE(entered && entered->result == "1") << entrant.LastError() << m_Server.Log();
-    }
-
+    // A fresh server: the contest's first season holds the house entries, nobody else's.
     Step("title");
     ASSERT_TRUE(Script("frames 2\nexpect-visible 100\n"));
     Shot("title");
@@ -349,6 +383,17 @@ TEST_P(PlayThroughTest, EveryScreenByTouch) {
     ASSERT_TRUE(PressAndSettle(kFreeJewels));
     EXPECT_GT(user.m_HaveJewel, beforeVideo);
     Shot("free-jewels");
+    // At once a second time: too soon, and the message says so.
+    const std::int64_t afterVideo = user.m_HaveJewel;
+    ASSERT_TRUE(Press(kFreeJewels));
+    ASSERT_TRUE(Script("frames 1\n"));
+    ASSERT_TRUE(Shown(kYes));
+    ASSERT_TRUE(Press(kYes));
+    ASSERT_TRUE(Until([] { return Shown(kOk); }, "the refusal"));
+    Shot("free-jewels-too-soon");
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(user.m_HaveJewel, afterVideo);
+    EXPECT_THAT(m_Messages, ::testing::Contains(Main::m_ErrorList->GetErrorText(214)));
 
     Step("save an outfit");
     ASSERT_TRUE(PressAndSettle(kSave));
@@ -374,9 +419,47 @@ TEST_P(PlayThroughTest, EveryScreenByTouch) {
     Shot("preset-preview");
     ASSERT_TRUE(PressNamed(GUI_IDManager::FindNode(kPreview), "Item1") && Settle());
     Shot("preset-item-tried");
+    // The whole look, unowned items as a preview; the heroine above the list wears it.
+    const std::string beforeLook = Outfit();
+    ASSERT_TRUE(PressNamed(GUI_IDManager::FindNode(kPreview), "Wear") && Settle());
+    EXPECT_NE(Outfit(), beforeLook);
+    Shot("preset-look-worn");
     if (Shown(kPreview)) {
         ASSERT_TRUE(Press(kPreviewClose));
     }
+
+    Step("undo and redo");
+    const std::string lookWorn = Outfit();
+    ASSERT_TRUE(Press(kUndo));
+    EXPECT_EQ(Outfit(), beforeLook);
+    Shot("undone");
+    ASSERT_TRUE(Press(kRedo));
+    EXPECT_EQ(Outfit(), lookWorn);
+    // The desktop's keys: Ctrl+Z, then Ctrl+Y.
+    ASSERT_TRUE(Chord(engine::Key::Z));
+    EXPECT_EQ(Outfit(), beforeLook);
+    ASSERT_TRUE(Chord(engine::Key::Y));
+    EXPECT_EQ(Outfit(), lookWorn);
+
+    Step("random look with a lock");
+    ASSERT_TRUE(pressTab(1));  // hair: its tab shows the lock of the worn slot
+    OutfitEditor& editor = *Main::m_OutfitEditor;
+    const int hairSlot = editor.CurSlot();
+    const int hair = editor.m_CurDeckInfo.m_CostumeIndex[static_cast<std::size_t>(hairSlot)];
+    ASSERT_NE(hair, -1);
+    ASSERT_TRUE(PressNamed(tabList[1], "Lock"));
+    EXPECT_TRUE(editor.IsLocked(hairSlot));
+    for (int look = 0; look < 3; ++look) {
+        ASSERT_TRUE(PressAndSettle(kRandom));
+        EXPECT_EQ(editor.m_CurDeckInfo.m_CostumeIndex[static_cast<std::size_t>(hairSlot)], hair);
+    }
+    Shot("random-look-locked-hair");
+    ASSERT_TRUE(Press(kRandomAny));
+    ASSERT_TRUE(PressAndSettle(kRandom));
+    Shot("random-look-any-item");
+    ASSERT_TRUE(Press(kRandomAny));
+    ASSERT_TRUE(PressNamed(tabList[1], "Lock"));
+    EXPECT_FALSE(editor.IsLocked(hairSlot));
 
     Step("contest entry");
     ASSERT_TRUE(PressAndSettle(kEnterContest));
@@ -384,22 +467,29 @@ TEST_P(PlayThroughTest, EveryScreenByTouch) {
 
     Step("vote");
     ASSERT_TRUE(PressAndSettle(kVote));
+    ASSERT_TRUE(Shown(kContestWindow)) << m_Step << ": no round to vote on (the house entries)";
+    Shot("vote");
+    ASSERT_TRUE(PressNamed(GUI_IDManager::FindNode(kContestWindow), "Vote") && Settle());
+    Shot("voted");
+    EXPECT_THAT(m_Messages, ::testing::SizeIs(1)) << "the vote's result";
     if (Shown(kContestWindow)) {
-        Shot("vote");
-        if (FindShownControl(*GUI_IDManager::FindNode(kContestWindow), "Vote") != nullptr) {
-            ASSERT_TRUE(PressNamed(GUI_IDManager::FindNode(kContestWindow), "Vote") && Settle());
-            Shot("voted");
-        }
-        if (Shown(kContestWindow)) {
-            ASSERT_TRUE(PressNamed(GUI_IDManager::FindNode(kContestWindow), "Close"));
-        }
-    } else {
-        ADD_FAILURE() << m_Step << ": no round to vote on";
+        ASSERT_TRUE(PressNamed(GUI_IDManager::FindNode(kContestWindow), "Close"));
+    }
+
+    Step("contest entry locked");
+    ASSERT_TRUE(PressAndSettle(kEnterContest));
+    {
+        const std::string locked = GameText(SelectCharWindow::kTextUploadLocked);
+        ASSERT_THAT(m_Messages, ::testing::SizeIs(1)) << "Enter during the entry lock says how long is left";
+        EXPECT_THAT(m_Messages[0], ::testing::HasSubstr(locked.substr(0, locked.find("{0}"))));
     }
 
     Step("ranking");
     ASSERT_TRUE(PressAndSettle(kRanking));
     ASSERT_TRUE(Shown(kRankingWindow));
+    ASSERT_NE(Main::m_ContestRankingWindow->m_SeasonLabel, nullptr);
+    EXPECT_TRUE(Main::m_ContestRankingWindow->m_SeasonLabel->node().ActiveInHierarchy()) << "the season line";
+    EXPECT_TRUE(Shown(kRankingHouseMark)) << "the house entry voted for leads, marked";
     Shot("ranking");
     ASSERT_TRUE(Press(kRankingClose));
 
@@ -421,6 +511,12 @@ TEST_P(PlayThroughTest, EveryScreenByTouch) {
     ASSERT_TRUE(PressAndSettle(kTown));
     ASSERT_TRUE(Shown(kTownWindow));
     Shot("town");
+    // The heroine comes in within reach of a shop.
+    {
+        engine::Node* first = GUI_IDManager::FindNode(kTownWindow)->FindDeep("Store1");
+        ASSERT_NE(first, nullptr);
+        EXPECT_THAT(engine::WhyNotTouchable(*engine::TouchControlOf(*first)), IsEmpty());
+    }
     ASSERT_TRUE(Script("key D 0.5\nkey A 0.5\nkey W 0.3\nkey S 0.3\n"));
     UIJoystick* stick = Main::m_LobbyCharManager->m_Joystick;
     ASSERT_NE(stick, nullptr);
@@ -456,10 +552,12 @@ TEST_P(PlayThroughTest, EveryScreenByTouch) {
         Step(std::string("town ") + storeName);
         engine::Node* store = townWindow->FindDeep(storeName);
         ASSERT_NE(store, nullptr);
-        // Walk towards the store until it is on the screen.
+        // Walk towards the store with the stick until it is on the screen: a
+        // finger on the stick's base drawn out to its rim and held there.
         for (int i = 0; i < 40 && !engine::WhyNotTouchable(*engine::TouchControlOf(*store)).empty(); ++i) {
-            const bool left = store->WorldPosition().x < 0.0f;
-            ASSERT_TRUE(Script(std::string("key ") + (left ? "A" : "D") + " 0.5\n"));
+            const float side = store->WorldPosition().x < 0.0f ? -1.0f : 1.0f;
+            ASSERT_TRUE(Script("drag " + ScreenPoint(base.at) + " " +
+                               ScreenPoint(base.at + engine::Vec2{side * 80.0f, 0}) + " 1.0\n"));
         }
         ASSERT_TRUE(PressNode(store, storeName));
         ASSERT_TRUE(Settle());
@@ -492,17 +590,37 @@ TEST_P(PlayThroughTest, EveryScreenByTouch) {
     ASSERT_TRUE(Shown(kRoom));
 
     Step("mailbox");
+    // A letter and an item gift besides the welcome mail.
+    ItemTable* gift = nullptr;
+    for (const auto& item : Main::m_GameTableManager->m_ITM) {
+        if (item && item->m_BuyType == ItemListSlot::kBuyJewel && item->m_isBuy == 0 && item->m_iPoint > 0) {
+            gift = item.get();
+            break;
+        }
+    }
+    ASSERT_NE(gift, nullptr);
+    ASSERT_EQ(m_Server.Admin({"mail", user.m_ID, "Mail", "0", "Welcome to the town!"}), 0) << m_Server.Log();
+    ASSERT_EQ(m_Server.Admin({"mail", user.m_ID, "Item", std::to_string(gift->index), "Season gift"}), 0);
     ASSERT_TRUE(PressAndSettle(kMail));
     engine::Node* mail = Main::m_MailBoxWindow->m_MainPanel;
     ASSERT_TRUE(mail != nullptr && mail->ActiveInHierarchy());
     Shot("mailbox");
+    ASSERT_EQ(Main::m_MailBoxWindow->m_MailList.size(), 3u);
+    // The letter is read and put away: it leaves the list and the badge.
+    ASSERT_TRUE(PressNamed(mail, "Read") && Settle());
+    EXPECT_EQ(Main::m_MailBoxWindow->m_MailList.size(), 2u);
+    EXPECT_EQ(Main::m_MailBoxWindow->m_LobbyNoticeCntLabel->Text(), "2");
+    Shot("mail-letter-read");
     const std::int64_t beforeMail = user.m_HaveJewel;
+    const std::int64_t pointsBeforeMail = user.m_Point;
     if (FindShownControl(*mail, "Receive") != nullptr) {
         ASSERT_TRUE(PressNamed(mail, "Receive") && Settle());
     }
     ASSERT_TRUE(PressNamed(mail, "AllGet") && Settle());
     Shot("mail-collected");
     EXPECT_GT(user.m_HaveJewel, beforeMail) << "the welcome mail's jewels";
+    EXPECT_EQ(gift->m_isBuy, 1) << "the gift's item is owned";
+    EXPECT_EQ(user.m_Point, pointsBeforeMail + gift->m_iPoint);
     if (mail->ActiveInHierarchy()) {
         ASSERT_TRUE(PressNamed(mail, "Close"));
     }
@@ -564,6 +682,28 @@ TEST_P(PlayThroughTest, EveryScreenByTouch) {
     ASSERT_TRUE(Press(kEffects));
     ASSERT_TRUE(Press(kOptionsClose));
 
+    Step("wear an effect");
+    // The effects tab; an effect unlocked by a video, then touched again to wear it.
+    int effectsTab = -1;
+    for (int i = 0; i < shownTabs; ++i) {
+        const ItemTabSlot* tab = tabList[static_cast<std::size_t>(i)]->GetComponent<ItemTabSlot>();
+        if (tab != nullptr && tab->m_pCAT != nullptr && tab->m_pCAT->m_Index == kEffectsCategory)
+            effectsTab = i;
+    }
+    ASSERT_GE(effectsTab, 0) << "no effects tab";
+    ASSERT_TRUE(pressTab(effectsTab));
+    engine::Node* effectSlot = slotOf(ItemListSlot::kBuyVideo, 0);
+    ASSERT_NE(effectSlot, nullptr) << "no effect to unlock by a video";
+    const ItemTable* effect = effectSlot->GetComponent<ItemListSlot>()->m_pITM;
+    ASSERT_TRUE(PressNode(effectSlot, "an effect unlocked by a video") && Settle());
+    ASSERT_NE(effect->m_isBuy, 0) << "the effect was not unlocked";
+    ASSERT_TRUE(PressNode(effectSlot, "the unlocked effect") && Settle());
+    EXPECT_THAT(room.GetCurDeckString(), HasSubstr("," + std::to_string(effect->index) + ","));
+    ASSERT_TRUE(Script("frames 3\n"));
+    EXPECT_NE(room.m_CharSlot->node().GetComponentInChildren<EffectPack>(), nullptr)
+        << "the effect does not play";
+    Shot("effect-worn");
+
     Step("capture");
     ASSERT_TRUE(Press(kPhoto));
     // The room hides its controls for a moment, takes the picture, then shows it.
@@ -607,6 +747,88 @@ TEST_P(PlayThroughTest, EveryScreenByTouch) {
     Step("back in the room");
     ASSERT_TRUE(Script("expect-visible 700\nexpect-state SELECTCHAR\n"));
     Shot("room-again");
+
+    Step("outfit code");
+    {
+        engine::Node* controls = GUI_IDManager::FindNode(kRoom);
+        const std::vector<int> worn = Main::m_OutfitEditor->m_CurDeckInfo.m_CostumeIndex;
+        ASSERT_TRUE(PressNamed(controls, "CopyCode") && Settle());
+        const std::optional<std::string> copied = App().GetPlatform().clipboard->GetText();
+        ASSERT_TRUE(copied.has_value()) << "nothing on the clipboard";
+        EXPECT_THAT(OutfitCode::Decode(*copied), ::testing::Optional(worn));
+        EXPECT_THAT(m_Messages, ::testing::Contains(HasSubstr(*copied))) << "the code is shown";
+        ASSERT_TRUE(PressAndSettle(kReset));
+        ASSERT_NE(Main::m_OutfitEditor->m_CurDeckInfo.m_CostumeIndex, worn);
+        ASSERT_TRUE(PressNamed(controls, "EnterCode"));
+        engine::Node* entry = m_Client->scene->UiRoot()->FindDeep("OutfitCodeWindow");
+        ASSERT_NE(entry, nullptr);
+        // Mistyped first: refused with the reason, nothing changes.
+        std::string mistyped = *copied;
+        mistyped[2] = mistyped[2] == 'A' ? 'B' : 'A';
+        ASSERT_TRUE(PressNamed(entry, "Input"));
+        entry->FindDeep("Input")->GetComponent<engine::TextInput>()->SetText(mistyped);
+        m_Messages.clear();
+        ASSERT_TRUE(PressNamed(entry, "TryOn") && Settle());
+        EXPECT_THAT(m_Messages, ::testing::ElementsAre(GameText(OutfitCodeWindow::kTextFailedCheck)));
+        Shot("outfit-code-mistyped");
+        ASSERT_TRUE(PressNamed(entry, "Paste"));
+        Shot("outfit-code-pasted");
+        ASSERT_TRUE(PressNamed(entry, "TryOn") && Settle());
+        EXPECT_EQ(Main::m_OutfitEditor->m_CurDeckInfo.m_CostumeIndex, worn);
+        Shot("outfit-code-worn");
+    }
+
+    Step("transfer code");
+    const std::string accountId = user.m_ID;
+    const std::string oldKey = std::to_string(user.iLoginKey);
+    std::string transferCode;
+    {
+        ASSERT_TRUE(Press(kOptions));
+        ASSERT_TRUE(PressNamed(GUI_IDManager::FindNode(kOptionsWindow), "TransferAccount") && Settle());
+        engine::Node* window = m_Client->scene->UiRoot()->FindDeep("TransferCodeWindow");
+        ASSERT_NE(window, nullptr);
+        transferCode = window->GetComponent<TransferCodeWindow>()->m_Code;
+        ASSERT_THAT(transferCode, ::testing::SizeIs(12));
+        Shot("transfer-code");
+        ASSERT_TRUE(PressNamed(window, "Copy") && Settle());
+        EXPECT_EQ(App().GetPlatform().clipboard->GetText(), transferCode);
+        ASSERT_TRUE(PressNamed(window, "Close"));
+        ASSERT_TRUE(Press(kOptionsClose));
+    }
+
+    Step("transfer to a second device");
+    {
+        ASSERT_NO_FATAL_FAILURE(StartClient(std::string("play-through-second-") + GetParam(), "second-"));
+        ASSERT_TRUE(Script("frames 2\nexpect-visible 100\n"));
+        ASSERT_TRUE(PressNamed(GUI_IDManager::FindNode(100), "TransferButton"));
+        engine::Node* entry = m_Client->scene->UiRoot()->FindDeep("TransferEnterWindow");
+        ASSERT_NE(entry, nullptr);
+        engine::TextInput* input = entry->FindDeep("Input")->GetComponent<engine::TextInput>();
+        ASSERT_TRUE(PressNamed(entry, "Input"));
+        input->SetText("ABC");
+        m_Messages.clear();
+        ASSERT_TRUE(PressNamed(entry, "Send") && Settle());
+        EXPECT_THAT(m_Messages, ::testing::ElementsAre(GameText(TransferEnterWindow::kTextBadCode)));
+        // Read off the old screen: in lower case, in groups.
+        std::string typed =
+            transferCode.substr(0, 4) + " " + transferCode.substr(4, 4) + " " + transferCode.substr(8);
+        for (char& c : typed) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        input->SetText(typed);
+        Shot("transfer-entry");
+        ASSERT_TRUE(PressNamed(entry, "Send"));
+        ASSERT_TRUE(Until([&] { return Main::m_SelectCharWindow->m_isVisible && Idle(); },
+                          "the moved account's room"));
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(Main::m_UserData->m_ID, accountId);
+        EXPECT_EQ(Main::m_UserData->m_NickName, "Rosie");
+        Shot("transferred");
+        // The first device's session has ended.
+        servertest::TestClient first = m_Server.Client();
+        first.SetLogin(accountId, oldKey);
+        const auto refused = first.Send("getcharinfo", {{"UserID", accountId}});
+        ASSERT_TRUE(refused) << first.LastError();
+        EXPECT_EQ(refused->command, "keyerror");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, PlayThroughTest, ::testing::Values("ko", "en"),

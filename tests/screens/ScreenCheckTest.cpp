@@ -28,17 +28,24 @@
 #include "client/app/GameTexts.h"
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
+#include "client/contest/ContestRankingWindow.h"
 #include "client/contest/ContestWindow.h"
+#include "client/contest/TimeLeftText.h"
 #include "client/dressroom/CharSlot.h"
 #include "client/dressroom/DeckInfo.h"
 #include "client/dressroom/DeckListWindow.h"
 #include "client/dressroom/ItemSubTabSlot.h"
 #include "client/dressroom/ItemTabSlot.h"
+#include "client/dressroom/OutfitEditor.h"
 #include "client/dressroom/SelectCharWindow.h"
 #include "client/jobs/AlbaSlot.h"
 #include "client/jobs/AlbaWindow.h"
+#include "client/mail/MailBoxWindow.h"
 #include "client/net/GoldPanel.h"
+#include "client/net/TransferCodeWindow.h"
 #include "client/net/UserData.h"
+#include "client/town/LobbyCharManager.h"
+#include "client/town/LobbyCharSlot2.h"
 #include "client/town/TownStoreWindow.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/backends/sdl/SdlSession.h"
@@ -140,6 +147,20 @@ const std::vector<std::pair<std::string, ValueTexts>>& PathValueLabels() {
              return Texts({engine::Format(GameText(ContestWindow::kTextProgress), 60, 60)});
          }},
         {"Likes/Value", [](const Largest&) { return Texts({"99999"}); }},
+        // The contest season: the ranking's season line and empty text, the town card's caption.
+        {"ContestRankingWindow/Panel/Season",
+         [](const Largest&) {
+             const std::string season = GameText(ContestRankingWindow::kTextSeason);
+             return Texts({engine::Format(season, 999, engine::Format(GameText(kTextDaysHours), 366, 23)),
+                           engine::Format(season, 999, "23:59:59")});
+         }},
+        {"ContestRankingWindow/Panel/Empty",
+         [](const Largest&) { return Texts({GameText(ContestRankingWindow::kTextNoEntries)}); }},
+        {"Leader/Season",
+         [](const Largest&) {
+             return Texts({engine::Format(GameText(ContestRankingWindow::kTextTownWinner), 999),
+                           engine::Format(GameText(ContestRankingWindow::kTextTownLeader), 999)});
+         }},
         {"Place/Value", [](const Largest&) { return Texts({"60"}); }},
         // Clocks: the job, the contest's entry and vote locks, the wall, the pop-up's countdown.
         {"JobClock/Time",
@@ -178,6 +199,18 @@ const std::vector<std::pair<std::string, ValueTexts>>& PathValueLabels() {
         {"Price/Label", [](const Largest& l) { return Texts({std::to_string(Nines(l.price))}); }},
         {"Point/Label", [](const Largest& l) { return Texts({std::to_string(Nines(l.itemPoints))}); }},
         {"TownStoreWindow/Panel/Jewels/Total", [](const Largest&) { return Texts({"2,147,483,647"}); }},
+        // The transfer code at its widest, or the word in its place once it has expired.
+        {"TransferCodeWindow/Panel/Code",
+         [](const Largest&) {
+             return Texts({"WWWW WWWW WWWW", GameText(TransferCodeWindow::kTextExpired)});
+         }},
+        // An outfit code as long as a code may be, typed or pasted, and the transfer code typed in groups.
+        {"OutfitCodeWindow/Panel/Input/Text", [](const Largest&) { return Texts({std::string(40, 'W')}); }},
+        {"TransferEnterWindow/Panel/Input/Text", [](const Largest&) { return Texts({"WWWW WWWW WWWW"}); }},
+        {"TransferCodeWindow/Panel/LeftTime",
+         [](const Largest&) {
+             return Texts({engine::Format(GameText(TransferCodeWindow::kTextLeftTime), "23:59:59")});
+         }},
         // Nicknames: contestants, the ranking, the town's leader and walkers.
         {"ContestWindow/Panel/Slot0/Name", nullptr},
         {"ContestWindow/Panel/Slot1/Name", nullptr},
@@ -187,7 +220,7 @@ const std::vector<std::pair<std::string, ValueTexts>>& PathValueLabels() {
         {"ContestRankingWindow/Panel/Line1/Name", nullptr},
         {"ContestRankingWindow/Panel/Line2/Name", nullptr},
         {"Leader/Name", nullptr},
-        {"MyChar/Name", nullptr},
+        {"MyChar/Tag/Name", nullptr},
     };
     return labels;
 }
@@ -229,6 +262,9 @@ const Screen kScreens[] = {
     {"friend code", "FriendCodeWindow"},
     {"birth date", "InputAgeWindow"},
     {"tutorial", "TutorialWindow"},
+    {"transfer code", "TransferCodeWindow"},
+    {"transfer code entry", "TransferEnterWindow"},
+    {"outfit code", "OutfitCodeWindow"},
 };
 
 std::string PathOf(const engine::Node& node) {
@@ -700,11 +736,10 @@ TEST_P(ScreenCheckTest, EveryWindowIsTouchableAndItsTextsFit) {
         ASSERT_TRUE(CallWindowOp(root, screen.window, "OpenWindow")) << screen.window;
         // The heroine in her tallest hat and hair, as a player may dress her.
         if (std::string(screen.window) == "SelectCharWindow") {
-            SelectCharWindow& room = *Main::m_SelectCharWindow;
-            room.m_CurDeckInfo = TallestOutfit(client, resources);
+            Main::m_OutfitEditor->m_CurDeckInfo = TallestOutfit(client, resources);
             auto* heroine = GUI_IDManager::FindInID<CharSlot>(SelectCharWindow::kCharSlotId);
             ASSERT_NE(heroine, nullptr);
-            heroine->SetCostume(room.m_CurDeckInfo);
+            heroine->SetCostume(Main::m_OutfitEditor->m_CurDeckInfo);
         }
         checkScreen(screen.name);
         // The dressing room stays under every other window; its companion talks once.
@@ -744,6 +779,59 @@ TEST_P(ScreenCheckTest, EveryWindowIsTouchableAndItsTextsFit) {
         ASSERT_TRUE(Main::m_ContestWindow->m_isVisible);
         checkScreen("contest (entries)");
         CallWindowOp(root, "ContestWindow", "CloseWindow");
+        client.Frames(3);
+    }
+    // The ranking of a season that has long to run, the widest names, a house entry
+    // among them; its first record names last season's winner for the town's card.
+    // Then a season with no entries yet.
+    {
+        const std::string outfit = "0,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,853,-1,-1";
+        const std::string end = std::to_string(static_cast<std::int64_t>(Main::m_ServerTime) + 366 * 86400);
+        const std::string widest = kWidestValues.at("nickname")[1];
+        std::string lines;
+        for (int place = 0; place < 3; ++place) {
+            lines += kWidestValues.at("nickname")[static_cast<std::size_t>(place % 2)] + "`" + outfit +
+                     "`99999`999`" + end + (place == 1 ? "`1" : "`0") +
+                     (place == 0 ? "`998`" + widest + "`" + outfit + "`99999" : "") + "&";
+        }
+        for (const auto& [name, payload] : {std::pair<std::string, std::string>{"ranking (season)", lines},
+                                            {"ranking (empty season)", "`-`0`999`" + end + "`0`0```0&"}}) {
+            ASSERT_TRUE(CallWindowOp(root, "ContestRankingWindow", "OpenWindow"));
+            client.Frames(1);
+            ASSERT_EQ(client.LastCommand(), "contestranking");
+            client.Reply(test::HeadlessClient::AnswerLine("contestranking", "1", payload));
+            checkScreen(name);
+            CallWindowOp(root, "ContestRankingWindow", "CloseWindow");
+            client.Frames(3);
+        }
+    }
+    // The mailbox with a mail of every kind, the widest senders in both scripts and the
+    // largest amounts: the server's answer to the window's fetch.
+    {
+        std::string gift = "0";
+        for (const auto& item : client.Tables().m_ITM)
+            if (item != nullptr && item->m_BuyType == 1) {
+                gift = std::to_string(item->index);
+                break;
+            }
+        const std::string latin = kWidestValues.at("nickname")[0];
+        const std::string hangul = kWidestValues.at("nickname")[1];
+        const std::string when = "`me`2026-12-31 23:59`";
+        const std::string mails = hangul + when + "RecomFriend`0`99999`1`&" + latin + when +
+                                  "RecomReward`0`99999`2`&" + hangul + when + "VoteReward`0`99999`3`&" +
+                                  latin + when + "ContestReward`0`99999`4`&" + hangul + when + "Item`0`" +
+                                  gift + "`5`&" + latin + when + "Mail`0`0`6`" + latin + "&";
+        ASSERT_TRUE(CallWindowOp(root, "MailBoxWindow", "OpenWindow"));
+        client.Frames(1);
+        ASSERT_EQ(client.LastCommand(), "getmaillist");
+        client.Reply(test::HeadlessClient::AnswerLine("getmaillist", "1", mails));
+        for (const auto& [name, scroll] :
+             {std::pair<const char*, float>{"mailbox (mails)", 0.0f}, {"mailbox (mails, scrolled)", 1.0f}}) {
+            client.Frames(6);
+            Main::m_MailBoxWindow->m_SlotList.ScrollView()->SetScrollValue(scroll);
+            checkScreen(name);
+        }
+        CallWindowOp(root, "MailBoxWindow", "CloseWindow");
         client.Frames(3);
     }
     // The job board with every job still locked: the lock texts show.
@@ -787,6 +875,15 @@ TEST_P(ScreenCheckTest, EveryWindowIsTouchableAndItsTextsFit) {
     // The town, walked to from the room as a player does, and each of its stores.
     ASSERT_TRUE(CallWindowOp(root, "SelectCharWindow", "ClickTown"));
     checkScreen("town");
+    // Between two shops, none in view: the hint says which way to walk.
+    if (LobbyCharSlot2* me = Main::m_LobbyCharManager->m_MyLobbyChar) {
+        const LobbyVec3 start = me->Position();
+        me->SetPosition({500, start.y, 0});
+        client.Frames(2);
+        checkScreen("town (no shop in view)");
+        me->SetPosition(start);
+        client.Frames(2);
+    }
     for (const auto& store : client.Tables().m_STO) {
         if (store == nullptr) continue;
         // A store takes the town's place, as a tap on the store does.
@@ -863,9 +960,10 @@ TEST(DressingRoomTabsTest, TheTabAndSubTabOnShowLookSelected) {
                 on.push_back(slot->m_pSCA);
         return on;
     };
-    ASSERT_NE(room.m_pCurCAT, nullptr);
-    EXPECT_THAT(SelectedCategories(room.m_SlotList_R), ::testing::ElementsAre(room.m_pCurCAT));
-    EXPECT_THAT(selectedSubTabs(), ::testing::ElementsAre(room.m_pCurSCA));
+    const OutfitEditor& editor = *Main::m_OutfitEditor;
+    ASSERT_NE(editor.m_pCurCAT, nullptr);
+    EXPECT_THAT(SelectedCategories(room.m_SlotList_R), ::testing::ElementsAre(editor.m_pCurCAT));
+    EXPECT_THAT(selectedSubTabs(), ::testing::ElementsAre(editor.m_pCurSCA));
 
     const std::vector<ItemSubTabSlot*> used = InUse(room.m_SlotList_Color);
     ASSERT_GE(used.size(), 2u);

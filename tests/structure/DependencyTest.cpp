@@ -52,7 +52,7 @@ const std::vector<SystemRule>& SystemRules() {
         // Beast and Asio stay in the HTTP front's own sources (each costs seconds to compile).
         {"boost/", {"server/http/HttpServer.cpp"}},
         {"curl/", {"engine/backends/curl/"}},
-        {"sqlite3", {"server/store/sqlite/"}},
+        {"sqlite3", {"server/store/sqlite/", "server/admin/SqliteBackup.cpp"}},
         {"libpq", {"server/store/postgres/"}},
     };
     return rules;

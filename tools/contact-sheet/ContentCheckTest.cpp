@@ -118,7 +118,19 @@ TEST_F(ShippedContent, PartLayersLoadAtTheirStatedSize) {
         std::string error;
         const auto part = stylist::tools::PartFile::Parse(Slurp(entry.path()), error);
         ASSERT_TRUE(part) << entry.path() << ": " << error;
-        EXPECT_FALSE(part->layers.empty()) << entry.path();
+        EXPECT_FALSE(part->layers.empty() && !part->effect) << entry.path();
+        if (part->effect) {
+            EXPECT_FALSE(part->effect->particles.empty()) << entry.path();
+            // Particles draw a shared motif at their own size; each lies on the canvas.
+            for (const auto& particle : part->effect->particles) {
+                SDL_Surface* img = IMG_Load((kRoot + "/assets/parts/" + particle.image).c_str());
+                ASSERT_NE(img, nullptr) << particle.image << ": " << IMG_GetError();
+                SDL_FreeSurface(img);
+                EXPECT_TRUE(particle.width > 0 && particle.height > 0 && particle.x >= 0 && particle.y >= 0 &&
+                            particle.x + particle.width <= 640 && particle.y + particle.height <= 960)
+                    << entry.path() << ": " << particle.image;
+            }
+        }
         for (const auto& layer : part->layers) {
             SDL_Surface* img = IMG_Load((kRoot + "/assets/parts/" + layer.image).c_str());
             ASSERT_NE(img, nullptr) << layer.image << ": " << IMG_GetError();

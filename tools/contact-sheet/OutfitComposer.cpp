@@ -62,7 +62,11 @@ void OutfitComposer::DrawPart(SDL_Surface*, const std::string& resource,
         base::LogWarning("contact sheet: part ", resource, ": ", error);
         return;
     }
-    for (const PartLayer& layer : part->layers) {
+    std::vector<PartLayer> drawn = part->layers;
+    // An effect's particles show where they rest.
+    if (part->effect)
+        drawn.insert(drawn.end(), part->effect->particles.begin(), part->effect->particles.end());
+    for (const PartLayer& layer : drawn) {
         SDL_Surface* img = IMG_Load((PartsDir() + layer.image).c_str());
         if (!img) {
             base::LogWarning("contact sheet: cannot read ", layer.image, ": ", IMG_GetError());
@@ -98,7 +102,7 @@ SDL_Surface* OutfitComposer::Compose(const std::vector<int>& outfit) const {
                      [&](size_t a, size_t b) { return layers[a].first < layers[b].first; });
     for (size_t i : idx) {
         SDL_Rect dst = where[i];
-        SDL_BlitSurface(layers[i].second, nullptr, canvas, &dst);
+        SDL_BlitScaled(layers[i].second, nullptr, canvas, &dst);
     }
     for (auto& l : layers) SDL_FreeSurface(l.second);
     return canvas;

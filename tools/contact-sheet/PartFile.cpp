@@ -6,8 +6,8 @@
 namespace stylist::tools {
 namespace {
 
-// A reader for the small, flat JSON the generator writes: one "layers" array of objects
-// holding strings and integers.
+// A reader for the small JSON the generator writes: one "layers" array of objects holding
+// strings and integers, and for an effect one "effect" object after it.
 class Scanner {
   public:
     explicit Scanner(const std::string& text) : m_Text(text) {}
@@ -46,6 +46,15 @@ class Scanner {
         out = static_cast<int>(v);
         return true;
     }
+    bool Number(double& out) {
+        SkipSpace();
+        const char* begin = m_Text.c_str() + m_Pos;
+        char* end = nullptr;
+        out = std::strtod(begin, &end);
+        if (end == begin) return false;
+        m_Pos += static_cast<size_t>(end - begin);
+        return true;
+    }
     bool AtEnd() {
         SkipSpace();
         return m_Pos == m_Text.size();
@@ -56,7 +65,8 @@ class Scanner {
     size_t m_Pos = 0;
 };
 
-bool ReadLayer(Scanner& s, PartLayer& layer, std::string& error) {
+// A particle is a layer with a "phase" too.
+bool ReadLayer(Scanner& s, PartLayer& layer, std::string& error, bool particle = false) {
     if (!s.Eat('{')) return error = "expected a layer object", false;
     int seen = 0;
     do {
@@ -76,6 +86,9 @@ bool ReadLayer(Scanner& s, PartLayer& layer, std::string& error) {
             ok = s.Int(layer.height), seen |= 16;
         } else if (key == "order") {
             ok = s.Int(layer.order), seen |= 32;
+        } else if (particle && key == "phase") {
+            double phase = 0.0;
+            ok = s.Number(phase) && phase >= 0.0 && phase <= 1.0;
         } else {
             return error = "unknown key " + key, false;
         }
@@ -86,6 +99,42 @@ bool ReadLayer(Scanner& s, PartLayer& layer, std::string& error) {
     if (layer.image.empty() || layer.image.find('/') != std::string::npos ||
         layer.image.find("..") != std::string::npos)
         return error = "bad image name", false;
+    return true;
+}
+
+bool ReadEffect(Scanner& s, PartEffect& effect, std::string& error) {
+    if (!s.Eat('{')) return error = "expected the effect object", false;
+    bool particles = false;
+    do {
+        std::string key;
+        if (!s.String(key) || !s.Eat(':')) return error = "expected a key in the effect", false;
+        double number = 0.0;
+        bool ok = true;
+        if (key == "name") {
+            ok = s.String(effect.name);
+        } else if (key == "motion") {
+            ok = s.String(effect.motion);
+        } else if (key == "period" || key == "travel") {
+            ok = s.Number(number) && number >= 0.0;
+        } else if (key == "particles") {
+            particles = true;
+            ok = s.Eat('[');
+            if (ok && !s.Peek(']')) {
+                do {
+                    PartLayer particle;
+                    if (!ReadLayer(s, particle, error, true)) return false;
+                    effect.particles.push_back(particle);
+                } while (s.Eat(','));
+            }
+            ok = ok && s.Eat(']');
+        } else {
+            return error = "unknown effect key " + key, false;
+        }
+        if (!ok) return error = "bad value for effect " + key, false;
+    } while (s.Eat(','));
+    if (!s.Eat('}')) return error = "expected '}' after the effect", false;
+    if (effect.name.empty() || effect.motion.empty() || !particles)
+        return error = "the effect lacks its name, motion or particles", false;
     return true;
 }
 
@@ -106,7 +155,20 @@ std::optional<PartFile> PartFile::Parse(const std::string& text, std::string& er
             part.layers.push_back(layer);
         } while (s.Eat(','));
     }
-    if (!s.Eat(']') || !s.Eat('}') || !s.AtEnd()) {
+    if (!s.Eat(']')) {
+        error = "expected the end of the layers";
+        return std::nullopt;
+    }
+    if (s.Eat(',')) {
+        PartEffect effect;
+        if (!s.String(key) || key != "effect" || !s.Eat(':')) {
+            error = "expected \"effect\" after the layers";
+            return std::nullopt;
+        }
+        if (!ReadEffect(s, effect, error)) return std::nullopt;
+        part.effect = std::move(effect);
+    }
+    if (!s.Eat('}') || !s.AtEnd()) {
         error = "expected the end of the part";
         return std::nullopt;
     }

@@ -353,15 +353,52 @@ def wings(it):
     return [("main", F.ORDER["wings"], sh)]
 
 
-def effect(it):
+# How each effect's particles move: (motion, seconds per cycle, canvas units travelled).
+EFFECT_MOTION = {
+    "sparkle": ("twinkle", 1.6, 0), "spot": ("twinkle", 1.8, 0), "hearts": ("rise", 4.0, 200),
+    "bubbles": ("rise", 4.5, 200), "notes": ("rise", 4.0, 200), "petals": ("fall", 5.0, 220),
+    "snow": ("fall", 5.5, 220), "confetti": ("fall", 4.0, 220),
+}
+CONFETTI = ["#ff8fb1", "#ffd54a", "#8fd3ff", "#a7e8b0", "#c9a7ff"]
+CONFETTI_ANGLES = [0.3, 1.1, 1.9, 2.5, 0.7]
+
+
+def effect_variants(st):
+    """How many different motif pictures an effect of style st draws."""
+    return {"sparkle": 3, "spot": 3, "hearts": 3, "petals": 2, "confetti": 5}.get(st, 1)
+
+
+def effect_motif(it, variant, x, y, s):
+    """The shapes of one motif of the effect, centred at (x, y), at size s."""
+    st = it.style
+    base, shade, light, _line = _c(it.colour if it.colour in P.FABRIC else "pink")
+    if st in ("sparkle", "spot"):
+        col = ["#ffffff", light, base][variant]
+        return [S.path(S.poly(S.star_pts(x, y, 14 * s, 4 * s, n=4, rot=0)), fill=col, opacity=0.9)]
+    if st == "hearts":
+        return [S.path(S.heart_cmds(x, y, 12 * s), fill=[base, light, shade][variant], opacity=0.85)]
+    if st == "bubbles":
+        return [S.circle(x, y, 14 * s, fill=light, stroke="#ffffff", width=2, opacity=0.55),
+                S.circle(x - 5 * s, y - 5 * s, 4 * s, fill="#ffffff", opacity=0.8)]
+    if st == "petals":
+        return [S.ellipse(x, y, 10 * s, 6 * s, fill=[base, light][variant], stroke=shade, width=1, opacity=0.9)]
+    if st == "notes":
+        return [S.ellipse(x, y, 9 * s, 7 * s, fill=shade),
+                F.stroke(S.poly([(x + 8 * s, y), (x + 8 * s, y - 30 * s), (x + 20 * s, y - 24 * s)], closed=False),
+                         shade, width=3)]
+    if st == "snow":
+        return [S.circle(x, y, 6 * s, fill="#ffffff", stroke="#dfe9f5", width=1.5, opacity=0.95)]
+    a = CONFETTI_ANGLES[variant]
+    dx, dy = 9 * s * math.cos(a), 9 * s * math.sin(a)
+    return [S.path(S.poly([(x - dx, y - dy), (x + dx, y + dy), (x + dx + 4 * s, y + dy + 5 * s),
+                           (x - dx + 4 * s, y - dy + 5 * s)]), fill=CONFETTI[variant])]
+
+
+def effect_particles(it):
+    """Each particle of the effect as placed on the canvas: (x, y, size, in front, motif variant)."""
     rnd = random.Random(it.index)
     st = it.style
-    base, shade, light, line = _c(it.colour if it.colour in P.FABRIC else "pink")
-    back, front = [], []
-    if st == "spot":
-        back.append(F.filled(S.poly([(270.0, -10.0), (370.0, -10.0), (560.0, 940.0), (80.0, 940.0)]), "#fff6c8",
-                             opacity=0.35))
-        back.append(S.ellipse(CX, 912.0, 220, 34, fill="#fff2a8", opacity=0.5))
+    out = []
     for i in range(26):
         x = rnd.uniform(40, 600)
         y = rnd.uniform(60, 900)
@@ -369,30 +406,41 @@ def effect(it):
             x = x - 180 if x < CX else x + 180
         x = min(620.0, max(20.0, x))
         s = rnd.uniform(0.6, 1.4)
-        target = front if i % 2 else back
-        if st in ("sparkle", "spot"):
-            col = ["#ffffff", light, base][i % 3]
-            target.append(S.path(S.poly(S.star_pts(x, y, 14 * s, 4 * s, n=4, rot=0)), fill=col, opacity=0.9))
-        elif st == "hearts":
-            target.append(S.path(S.heart_cmds(x, y, 12 * s), fill=[base, light, shade][i % 3], opacity=0.85))
-        elif st == "bubbles":
-            target.append(S.circle(x, y, 14 * s, fill=light, stroke="#ffffff", width=2, opacity=0.55))
-            target.append(S.circle(x - 5 * s, y - 5 * s, 4 * s, fill="#ffffff", opacity=0.8))
-        elif st == "petals":
-            target.append(S.ellipse(x, y, 10 * s, 6 * s, fill=[base, light][i % 2], stroke=shade, width=1,
-                                    opacity=0.9))
-        elif st == "notes":
-            target.append(S.ellipse(x, y, 9 * s, 7 * s, fill=shade))
-            target.append(F.stroke(S.poly([(x + 8 * s, y), (x + 8 * s, y - 30 * s), (x + 20 * s, y - 24 * s)],
-                                          closed=False), shade, width=3))
-        elif st == "snow":
-            target.append(S.circle(x, y, 6 * s, fill="#ffffff", stroke="#dfe9f5", width=1.5, opacity=0.95))
-        else:  # confetti
-            cols = ["#ff8fb1", "#ffd54a", "#8fd3ff", "#a7e8b0", "#c9a7ff"]
-            a = rnd.uniform(0, math.pi)
-            dx, dy = 9 * s * math.cos(a), 9 * s * math.sin(a)
-            target.append(S.path(S.poly([(x - dx, y - dy), (x + dx, y + dy), (x + dx + 4, y + dy + 5),
-                                         (x - dx + 4, y - dy + 5)]), fill=cols[i % 5]))
+        if st == "confetti":
+            rnd.uniform(0, math.pi)  # keeps the draws of the placements that follow
+        variant = {"sparkle": i % 3, "spot": i % 3, "hearts": i % 3, "petals": i % 2, "confetti": i % 5}.get(st, 0)
+        out.append((x, y, s, bool(i % 2), variant))
+    return out
+
+
+def effect_beam(it):
+    """The still shapes behind the particles (the spotlight's beam), or none."""
+    if it.style != "spot":
+        return []
+    return [F.filled(S.poly([(270.0, -10.0), (370.0, -10.0), (560.0, 940.0), (80.0, 940.0)]), "#fff6c8",
+                     opacity=0.35),
+            S.ellipse(CX, 912.0, 220, 34, fill="#fff2a8", opacity=0.5)]
+
+
+def effect_icon(it):
+    """The icon's drawing in a 280 x 280 window: the effect's motifs large, the beam behind them."""
+    sh = []
+    if it.style == "spot":
+        sh.append(F.filled(S.poly([(112.0, 8.0), (168.0, 8.0), (252.0, 262.0), (28.0, 262.0)]), "#fff6c8",
+                           opacity=0.45))
+        sh.append(S.ellipse(140.0, 244.0, 100, 16, fill="#fff2a8", opacity=0.6))
+    n = effect_variants(it.style)
+    spots = [(140.0, 138.0, 3.4), (68.0, 74.0, 1.9), (214.0, 66.0, 2.1), (58.0, 206.0, 1.7),
+             (222.0, 204.0, 2.3), (144.0, 240.0, 1.3), (112.0, 40.0, 1.2)]
+    for k, (x, y, s) in enumerate(spots):
+        sh += effect_motif(it, (k + 1) % n, x, y, s)
+    return sh
+
+
+def effect(it):
+    back, front = list(effect_beam(it)), []
+    for x, y, s, in_front, variant in effect_particles(it):
+        (front if in_front else back).extend(effect_motif(it, variant, x, y, s))
     return [("back", F.ORDER["effect_back"], back), ("front", F.ORDER["effect_front"], front)]
 
 

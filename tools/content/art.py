@@ -6,6 +6,7 @@ import json
 import os
 
 import accs
+import adart
 import figure as F
 import scenes
 import shapes as S
@@ -14,6 +15,9 @@ import svgout
 
 HEAD_AREA = {"hair", "makeup", "glasses", "earring", "hat", "hairacc"}
 ICON_PX = 128
+EFFECT_TILE = "#4a3f6b"
+# Moving particles are drawn larger than the still look's motifs: the heroine is shown small.
+EFFECT_PARTICLE_SCALE = 1.5
 
 TILE = {
     "makeup": "#ffe4ec", "hair": "#fbe9dc", "top": "#e6f2ff", "bottom": "#eae6ff", "dress": "#ffe6f0",
@@ -52,6 +56,57 @@ def write_part(parts_dir, res, layers):
         f.write("\n")
 
 
+def write_effect_part(parts_dir, it):
+    """An effect's part: the still beam (if any) as a layer, and the particles of its effect,
+    each a motif picture placed and sized on the canvas, that the game moves."""
+    motion, period, travel = accs.EFFECT_MOTION[it.style]
+    layers = []
+    beam = accs.effect_beam(it)
+    if beam:
+        win = svgout.trimmed_window(beam)
+        image = f"{it.res}_0.svg"
+        svgout.write(os.path.join(parts_dir, image), beam, win)
+        layers.append({"image": image, "x": win[0], "y": win[1], "width": win[2], "height": win[3],
+                       "order": F.ORDER["effect_back"]})
+    motifs = []
+    for v in range(accs.effect_variants(it.style)):
+        shapes = accs.effect_motif(it, v, 100.0, 100.0, 1.0)
+        win = svgout.trimmed_window(shapes)
+        image = f"{it.res}_m{v}.svg"
+        svgout.write(os.path.join(parts_dir, image), shapes, win)
+        motifs.append((image, win))
+    particles = []
+    for i, (x, y, size, in_front, v) in enumerate(accs.effect_particles(it)):
+        if travel:  # a travelling particle stays on the canvas over its whole way
+            y = min(max(y, 30 + travel / 2), 930 - travel / 2)
+        size *= EFFECT_PARTICLE_SCALE
+        image, (wx, wy, ww, wh) = motifs[v]
+        w, h = max(1, round(ww * size)), max(1, round(wh * size))
+        px = min(max(round(x + (wx - 100) * size), 0), 640 - w)
+        py = min(max(round(y + (wy - 100) * size), 0), 960 - h)
+        particles.append({"image": image, "x": px, "y": py, "width": w, "height": h,
+                          "order": F.ORDER["effect_front" if in_front else "effect_back"],
+                          "phase": round((i * 0.618034) % 1.0, 3)})
+    part = {"layers": layers, "effect": {"name": it.style, "motion": motion, "period": period, "travel": travel,
+                                         "particles": particles}}
+    with open(os.path.join(parts_dir, it.res + ".json"), "w", encoding="utf-8", newline="\n") as f:
+        json.dump(part, f, indent=1)
+        f.write("\n")
+
+
+def write_effects(root, items):
+    """Rewrites only the effect items' parts and icons."""
+    parts_dir = os.path.join(root, "assets", "parts")
+    sprites_dir = os.path.join(root, "assets", "sprites")
+    for it in items:
+        if it.cat != "effect":
+            continue
+        _clean(parts_dir, [it.res + ".json", it.res + "_*.svg"])
+        write_effect_part(parts_dir, it)
+        shapes, window = icon_shapes(it, [], [])
+        write_icon(sprites_dir, it.icon, shapes, window)
+
+
 def _square(x0, y0, x1, y1, pad=14):
     w, h = x1 - x0, y1 - y0
     side = max(w, h) + 2 * pad
@@ -68,9 +123,9 @@ def icon_shapes(it, layers, body):
         keep = [l for l in body if it.cat != "hair" or l[1] == F.ORDER["body"]]
         content = sorted(layers + keep, key=lambda l: l[1])
     elif it.cat == "effect":
-        # a close-up of the motifs to one side of the heroine
-        content = sorted(layers, key=lambda l: l[1])
-        x, y, side = 0.0, 300.0, 280.0
+        # the effect's own motifs, large, on a dusk tile that pale ones show against
+        tile = [S.rect(5.6, 5.6, 268.8, 268.8, 39.2, fill=EFFECT_TILE)]
+        return tile + accs.effect_icon(it), (0, 0, 280)
     else:
         content = sorted(layers, key=lambda l: l[1])
         flat = [s for _n, _o, sh in content for s in sh]
@@ -111,11 +166,15 @@ def write_all(root, items):
             looks[it.index] = [("bg", -100, shapes)]
             continue
         layers = item_layers(it)
-        write_part(parts_dir, it.res, layers)
+        if it.cat == "effect":
+            write_effect_part(parts_dir, it)
+        else:
+            write_part(parts_dir, it.res, layers)
         looks[it.index] = layers
         shapes, window = icon_shapes(it, layers, body)
         write_icon(sprites_dir, it.icon, shapes, window)
     skin.write_all(sprites_dir, items)
     scenes.write_extras(root, sprites_dir, parts_dir, items, looks)
+    adart.write_all(sprites_dir, items, looks, body)
     print(f"art: {len(glob.glob(os.path.join(parts_dir, '*.json')))} parts, "
           f"{len(glob.glob(os.path.join(sprites_dir, '*')))} sprites")

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Rewrites the shipped game content: tables, item parts, sprites, pictures and sounds.
 
-Run from anywhere: /usr/bin/python3 tools/content/generate.py [tables|art|sounds|all]
+Run from anywhere: /usr/bin/python3 tools/content/generate.py [tables|art|effects|ads|sounds|all]
+("effects" rewrites only the effect items' parts and icons, "ads" only the rewarded video's pictures.)
 The output is committed, so every step is deterministic (fixed seeds, sorted output).
 """
 
@@ -65,6 +66,12 @@ def main(argv):
     if what in ("art", "all"):
         import art
         art.write_all(ROOT, items)
+    if what == "effects":
+        import art
+        art.write_effects(ROOT, items)
+    if what == "ads":
+        import adart
+        adart.main()
     if what in ("sounds", "all"):
         import sounds
         sounds.write_all(ROOT)

@@ -231,6 +231,8 @@ def write_all(d, items):
     # buttons
     _w(d, "btn_normal", _pill(220, 80, "#ffb6cc", PINK_D, "#c85078"), 220, 80, "main button")
     _w(d, "btn_pressed", _pill(220, 80, PINK_D, "#c85078", "#b04068", pressed=True), 220, 80, "main button, pressed")
+    _w(d, "btn_disabled", _pill(220, 80, "#e4dde0", "#b9aeb3", "#9c9095"), 220, 80,
+       "main button, disabled (its label greys too)")
     _w(d, "btn_sub_normal", _pill(220, 80, "#bff0dc", MINT_D, "#4a9a7e"), 220, 80, "second button (No, Cancel)")
     _w(d, "btn_sub_pressed", _pill(220, 80, MINT_D, "#4a9a7e", "#3f8a70", pressed=True), 220, 80,
        "second button, pressed")
@@ -277,6 +279,16 @@ def write_all(d, items):
                            S.path(S.smooth([(58.0, 66.0), (58.0, 48.0), (72.0, 40.0), (86.0, 48.0), (86.0, 66.0)],
                                            closed=False), stroke="#ffffff", width=6),
                            S.circle(72, 80, 5, fill="#3a2a40")], 144, 144, "lock overlay (locked job or item)")
+    _w(d, "mark_lock", [S.circle(24, 24, 22, fill=PINK_D, stroke="#ffffff", width=3),
+                        S.rect(14, 22, 20, 15, 4, fill="#ffffff"),
+                        S.path(S.smooth([(17.0, 23.0), (17.0, 15.0), (24.0, 10.0), (31.0, 15.0), (31.0, 23.0)],
+                                        closed=False), stroke="#ffffff", width=4),
+                        S.circle(24, 29, 2.5, fill=PINK_D)], 48, 48, "slot lock, locked (kept by a random look)")
+    _w(d, "mark_unlock", [S.circle(24, 24, 22, fill="#ffffff", stroke="#b9afbd", width=3),
+                          S.rect(14, 22, 20, 15, 4, fill="#b9afbd"),
+                          S.path(S.smooth([(17.0, 23.0), (17.0, 15.0), (24.0, 10.0), (31.0, 13.0)],
+                                          closed=False), stroke="#b9afbd", width=4),
+                          S.circle(24, 29, 2.5, fill="#ffffff")], 48, 48, "slot lock, open")
     # toggles and bars
     _w(d, "toggle_on", [S.rect(2, 2, 108, 52, 26, fill=MINT, stroke=MINT_D, width=3),
                         S.circle(84, 28, 20, fill="#ffffff", stroke=MINT_D, width=2)], 112, 56, "switch, on")
@@ -299,15 +311,93 @@ def write_all(d, items):
         sp.append(S.circle(32 + 22 * math.cos(a), 32 + 22 * math.sin(a), 4 + k * 0.6, fill=PINK_D,
                            opacity=0.3 + k * 0.09))
     _w(d, "spinner", sp, 64, 64, "loading spinner (rotate it)")
-    # town
-    town = [S.rect(0, 0, 640, 960, 0, fill="#bfe6ff", grad=("#bfe6ff", "#eaf7ff")),
-            S.rect(0, 520, 640, 440, 0, fill="#bfe8b8", grad=("#c6ecc0", "#9fd99a")),
-            S.path(S.smooth([(240.0, 960.0), (290.0, 700.0), (320.0, 520.0), (350.0, 700.0), (400.0, 960.0)]),
-                   fill="#f2e2c4")]
-    for x, y, r in ((100.0, 120.0, 1.0), (480.0, 90.0, 0.8)):
-        town += [S.ellipse(x, y, 60 * r, 26 * r, fill="#ffffff"), S.circle(x - 20 * r, y - 14 * r, 26 * r, fill="#ffffff"),
-                 S.circle(x + 20 * r, y - 18 * r, 30 * r, fill="#ffffff")]
-    _w(d, "town_bg", town, 640, 960, "town square background")
+    write_town(d)
+
+
+def _periodic(x, terms):
+    """A height at x that repeats every 640 pixels: sums of whole waves across a tile."""
+    return sum(a * math.sin(2 * math.pi * k * x / 640.0 + ph) for a, k, ph in terms)
+
+
+def _cloud(x, y, r):
+    return [S.ellipse(x, y, 60 * r, 24 * r, fill="#ffffff", opacity=0.95),
+            S.circle(x - 22 * r, y - 14 * r, 24 * r, fill="#ffffff", opacity=0.95),
+            S.circle(x + 18 * r, y - 20 * r, 30 * r, fill="#ffffff", opacity=0.95)]
+
+
+def write_town(d):
+    """The town: tiles that repeat along the street (sky, ground), what stands on it, the
+    shops, the edges of the walkable ground, the stick and the hint's arrows. A tile's left
+    and right edges meet, so that any number of them side by side make one street."""
+    hills = [(14.0, 1, 0.4), (9.0, 3, 1.3), (5.0, 5, 2.2)]
+    for name, clouds in (("town_sky", ((130.0, 110.0, 1.0), (470.0, 70.0, 0.75), (360.0, 210.0, 0.55))),
+                         ("town_sky2", ((220.0, 80.0, 0.85), (520.0, 170.0, 1.0), (90.0, 230.0, 0.5)))):
+        sky = [S.rect(0, 0, 640, 420, 0, fill="#bfe6ff", grad=("#aedcff", "#eef8ff"))]
+        for x, y, r in clouds:
+            sky += _cloud(x, y, r)
+        far = [(float(x), 352.0 - _periodic(x, hills)) for x in range(0, 641, 16)]
+        sky.append(S.path(S.poly(far + [(640.0, 420.0), (0.0, 420.0)]), fill="#cfe9d6"))
+        near = [(float(x), 392.0 - 0.6 * _periodic(x + 200, hills)) for x in range(0, 641, 16)]
+        sky.append(S.path(S.poly(near + [(640.0, 420.0), (0.0, 420.0)]), fill="#b4dfc0"))
+        _w(d, name, sky, 640, 420, "town sky tile (repeats along the street; the two alternate)")
+    # Ground, top to bottom: the pavement before the shops, the plaza, the road, the verge.
+    g = [S.rect(0, 0, 640, 540, 0, fill="#efe3d3")]
+    for x in range(0, 640, 80):
+        g.append(S.rect(x, 0, 2, 68, 0, fill="#dccbb6"))
+    g.append(S.rect(0, 68, 640, 6, 0, fill="#d8c4ab"))
+    g.append(S.rect(0, 74, 640, 176, 0, fill="#f6ead6"))
+    for row, y in enumerate(range(84, 244, 32)):
+        off = 0 if row % 2 == 0 else 32
+        for x in range(-32 + off, 640, 64):
+            g.append(S.rect(x + 4, y, 56, 24, 10, fill="#efdfc6"))
+    g.append(S.rect(0, 250, 640, 8, 0, fill="#d9cbe0"))
+    g.append(S.rect(0, 258, 640, 112, 0, fill="#e3dcec"))
+    for x in range(16, 640, 80):
+        g.append(S.rect(x, 310, 48, 8, 4, fill="#ffffff", opacity=0.9))
+    g.append(S.rect(0, 370, 640, 8, 0, fill="#d9cbe0"))
+    g.append(S.rect(0, 378, 640, 162, 0, fill="#bfe8b8", grad=("#c8edc1", "#a6dca0")))
+    for k, x in enumerate(range(40, 640, 80)):
+        y = 420.0 + (k % 3) * 26
+        col = ("#ff9fbd", "#ffd36e", "#b9a4ff")[k % 3]
+        g += [S.circle(x + dx, y + dy, 6, fill=col) for dx, dy in ((0, 0), (10, 4), (-8, 6))]
+        g.append(S.circle(x + 1, y + 3, 3, fill="#ffffff"))
+    _w(d, "town_ground", g, 640, 540, "town ground tile: pavement, plaza, road and verge (repeats along the street)")
+    # The ends of the walkable ground: a hedge with a fence before it.
+    e = []
+    for cx, cy, r in ((100.0, 60.0, 60.0), (50.0, 120.0, 55.0), (150.0, 120.0, 55.0), (100.0, 170.0, 62.0),
+                      (45.0, 240.0, 52.0), (155.0, 240.0, 52.0), (100.0, 290.0, 60.0), (60.0, 350.0, 56.0),
+                      (145.0, 355.0, 54.0)):
+        e.append(S.circle(cx, cy, r, fill="#7fc98b", stroke="#5fae6e", width=3))
+    for cx, cy in ((70.0, 90.0), (130.0, 200.0), (80.0, 300.0), (140.0, 330.0)):
+        e.append(S.circle(cx, cy, 7, fill="#ff9fbd"))
+    for x in range(14, 200, 34):
+        e.append(S.path(S.poly([(x, 420.0), (x, 330.0), (x + 10, 318.0), (x + 20, 330.0), (x + 20, 420.0)]),
+                        fill="#ffffff", stroke=INK, width=2))
+    e.append(S.rect(4, 350, 192, 12, 4, fill="#ffffff", stroke=INK, width=2))
+    e.append(S.rect(4, 390, 192, 12, 4, fill="#ffffff", stroke=INK, width=2))
+    _w(d, "town_edge", e, 200, 420, "hedge and fence at each end of the town's street")
+    t = [S.rect(75, 140, 20, 88, 6, fill="#b98a66", stroke="#8a6450", width=2),
+         S.circle(85, 80, 66, fill="#8fd19a", stroke="#62ad70", width=3),
+         S.circle(50, 110, 36, fill="#9fdaa8"), S.circle(120, 104, 40, fill="#9fdaa8"),
+         S.circle(70, 60, 10, fill="#ffb3c8"), S.circle(110, 84, 9, fill="#ffb3c8"),
+         S.circle(60, 120, 8, fill="#ffb3c8")]
+    _w(d, "town_tree", t, 170, 230, "tree on the town's pavement")
+    lamp = [S.rect(16, 30, 8, 146, 3, fill="#8a6474"), S.rect(8, 168, 24, 10, 4, fill="#8a6474"),
+            S.rect(6, 8, 28, 28, 10, fill="#fff3b0", stroke="#8a6474", width=3),
+            S.path(S.poly([(4.0, 10.0), (20.0, 0.0), (36.0, 10.0)]), fill="#8a6474")]
+    _w(d, "town_lamp", lamp, 40, 180, "street lamp")
+    bench = [S.rect(6, 10, 108, 12, 5, fill="#e3a67a", stroke="#a9714f", width=2),
+             S.rect(6, 28, 108, 12, 5, fill="#e3a67a", stroke="#a9714f", width=2),
+             S.rect(14, 38, 8, 22, 2, fill="#8a6474"), S.rect(98, 38, 8, 22, 2, fill="#8a6474")]
+    _w(d, "town_bench", bench, 120, 60, "bench on the town's pavement")
+    f = [S.ellipse(110, 150, 104, 26, fill="#b7dcf5", stroke="#7fb8e3", width=4),
+         S.rect(10, 122, 200, 30, 12, fill="#f4efe9", stroke=INK, width=3),
+         S.rect(96, 60, 28, 66, 8, fill="#f4efe9", stroke=INK, width=3),
+         S.ellipse(110, 60, 44, 12, fill="#f4efe9", stroke=INK, width=3)]
+    for dx in (-30.0, 0.0, 30.0):
+        f.append(S.path(S.smooth([(110.0, 52.0), (110.0 + dx * 0.6, 10.0), (110.0 + dx, 40.0), (110.0 + dx * 1.1, 118.0)],
+                                 closed=False), stroke="#8fcdf2", width=5))
+    _w(d, "town_fountain", f, 220, 180, "fountain on the town's square")
     roofs = {1: "#f07a9b", 2: "#a894da", 3: "#7fb8e3"}
     for n, col in roofs.items():
         b = [S.rect(20, 90, 200, 150, 10, fill="#fff8ee", stroke=INK, width=3),
@@ -323,3 +413,9 @@ def write_all(d, items):
     _w(d, "stick_knob", [S.circle(36, 36, 32, fill=PINK, stroke="#ffffff", width=4)], 72, 72, "on-screen stick knob")
     _w(d, "avatar_shadow", [S.ellipse(60, 16, 56, 12, fill="#000000", opacity=0.15)], 120, 32,
        "shadow under a town avatar")
+    down = [(16.0, 4.0), (40.0, 4.0), (40.0, 32.0), (54.0, 32.0), (28.0, 62.0), (2.0, 32.0), (16.0, 32.0)]
+    _w(d, "hint_arrow_down", [S.path(S.poly(down), fill=PINK_D, stroke="#ffffff", width=4)], 56, 64,
+       "the town hint's arrow over a shop's door")
+    side = [(y, x) for x, y in down]
+    _w(d, "hint_arrow_side", [S.path(S.poly(side), fill=PINK_D, stroke="#ffffff", width=4)], 64, 56,
+       "the town hint's arrow at the screen's edge, pointing right (mirrored for left)")

@@ -26,7 +26,7 @@ HEADER = "Code|Korean|English"
 README_BEGIN = "<!-- codes:begin (written by tools/texts/make_error_list.py) -->"
 README_END = "<!-- codes:end -->"
 
-MESSAGE_RANGE = range(100, 200)
+MESSAGE_RANGE = range(100, 300)
 LABEL_RANGE = range(20000, 20701)
 
 # Placeholders the client's formatter understands; anything else with a brace
@@ -51,6 +51,25 @@ REQUIRED_PLACEHOLDERS = {
     152: {"{0}", "{1}"},  # jobs done today, daily limit
     153: {"{0}"},  # minutes of a job
     154: {"{0}"},  # seconds left of a rewarded video
+    161: {"{0}"},  # time left of the vote lock
+    162: {"{0}"},  # time until the video votes renew
+    163: {"{0}"},  # time until the next video vote
+    164: {"{0}"},  # time left of the entry lock
+    165: {"{0}", "{1}"},  # contest season, time until it ends
+    167: {"{0}", "{1}"},  # days, hours
+    169: {"{0}"},  # contest season
+    170: {"{0}"},  # contest season
+    190: {"{0}"},  # items left out of a save (worn as a preview)
+    191: {"{0}"},  # items left out of a contest entry
+    211: {"{0}"},  # sender of an item gift
+    230: {"{0}"},  # time left of a transfer code
+    236: {"{0}"},  # transfer code
+    237: {"{0}"},  # outfit code
+    238: {"{0}"},  # outfit code
+    239: {"{0}"},  # characters of an outfit code
+    240: {"{0}", "{1}"},  # character, its place
+    243: {"{0}"},  # item numbers
+    244: {"{0}"},  # items worn as a preview
 }
 
 # Codes the client looks up; a missing one shows an empty box or label.
@@ -59,7 +78,11 @@ REQUIRED_CODES = (
     | set(range(115, 120))
     | set(range(121, 145))
     | {152, 153, 154, 155}
+    | {160, 161, 162, 163, 164, 165, 166, 167, 169, 170}
     | {20000, 20002, 20023, 20027, 20028}
+    | set(range(210, 215))
+    | set(range(20490, 20496))
+    | set(range(230, 246))
 )
 
 FORBIDDEN = {";": "';' separates rows", "|": "'|' separates fields", "\t": "tab", "\r": "CR", "\n": "LF"}

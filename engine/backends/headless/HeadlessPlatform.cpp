@@ -6,6 +6,7 @@
 #include "engine/backends/headless/HeadlessClock.h"
 #include "engine/backends/headless/HeadlessDevice.h"
 #include "engine/backends/headless/HeadlessInput.h"
+#include "engine/backends/headless/MemoryClipboard.h"
 #include "engine/backends/headless/RecordingAppControl.h"
 #include "engine/backends/headless/RecordingAudio.h"
 #include "engine/backends/headless/RecordingBrowser.h"
@@ -36,6 +37,7 @@ Platform MakeHeadlessPlatform(const HeadlessOptions& options) {
     platform.gallery = std::make_unique<FolderGallery>(output / "gallery");
     platform.share = std::make_unique<FolderShareSheet>(output / "shared");
     platform.browser = std::make_unique<RecordingBrowser>();
+    platform.clipboard = std::make_unique<MemoryClipboard>();
     platform.appControl = std::make_unique<RecordingAppControl>();
     return platform;
 }

@@ -51,6 +51,16 @@ bool MapKey(SDL_Scancode code, Key& key) {
         case SDL_SCANCODE_TAB:
             key = Key::Tab;
             return true;
+        case SDL_SCANCODE_Z:
+            key = Key::Z;
+            return true;
+        case SDL_SCANCODE_Y:
+            key = Key::Y;
+            return true;
+        case SDL_SCANCODE_LCTRL:
+        case SDL_SCANCODE_RCTRL:
+            key = Key::Ctrl;
+            return true;
         default:
             return false;
     }

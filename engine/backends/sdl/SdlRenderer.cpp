@@ -167,8 +167,9 @@ void SdlRenderer::Show(bool whole) {
     }
 }
 
-bool SdlRenderer::Capture(Scene& scene, Node* /*camera*/, int width, int height, engine::Image& out) {
-    // One interface camera sees the whole design; a camera node adds nothing to draw.
+bool SdlRenderer::Capture(Scene& scene, Node* camera, int width, int height, engine::Image& out) {
+    // The interface camera sees the whole design; a camera node sees only
+    // what is drawn beneath it, in the places it has on screen.
     if (!m_Renderer || width <= 0 || height <= 0 || width > kMaxCaptureSide || height > kMaxCaptureSide) {
         return false;
     }
@@ -185,7 +186,7 @@ bool SdlRenderer::Capture(Scene& scene, Node* /*camera*/, int width, int height,
         SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 0);
         SDL_RenderClear(m_Renderer);
         DrawList list;
-        list.Build(scene.Root());
+        list.Build(camera != nullptr ? *camera : scene.Root());
         SdlCanvas canvas(m_Renderer, m_Textures, m_Text, FitDesign(width, height, /*wholeScale=*/false));
         canvas.Execute(list.Commands());
         SDL_RenderSetClipRect(m_Renderer, nullptr);

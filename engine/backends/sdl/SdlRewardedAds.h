@@ -1,7 +1,9 @@
 #pragma once
-// The desktop's rewarded-video service: a local full-screen "video" (a short
-// animation with a countdown) over the game, with a close button. The
-// reward is earned only by watching to the end; closing early pays nothing.
+// The desktop's rewarded-video service: a local full-screen "video" over the
+// game, a short advertisement of the game itself (its heroine on a stage,
+// three looks, the contest, an end card) with a countdown and a close
+// button; at the end an OK closes it too. The reward is earned only by
+// watching to the end; closing early pays nothing.
 // Events are queued and handed to the listener in Pump, on the loop.
 
 #include <deque>
@@ -40,8 +42,11 @@ class SdlRewardedAds final : public RewardedAds, public SdlOverlay, public SdlIn
     bool CapturesInput() const override { return Visible(); }
     void OnPointer(const PointerEvent& event) override;
 
-    // The close button, in design space.
+    // The close button, in design space; always there.
     static Rect CloseButton();
+    // The OK button of the end card, shown (and pressable) once the video has played.
+    static Rect OkButton();
+    bool Finished() const;
     double SecondsLeft() const;
     const AdRequest& LastRequest() const { return m_Request; }
 
@@ -49,6 +54,7 @@ class SdlRewardedAds final : public RewardedAds, public SdlOverlay, public SdlIn
     enum class State { None, Loading, Loaded, Showing };
     void Raise(AdEventKind kind, std::string message = {});
     void Close();
+    void DrawCaption(SdlCanvas& canvas, std::size_t scene, float alpha);
 
     Options m_Options;
     std::function<double()> m_Now;
@@ -57,7 +63,8 @@ class SdlRewardedAds final : public RewardedAds, public SdlOverlay, public SdlIn
     double m_LoadStarted = 0.0;
     double m_ShowStarted = 0.0;
     bool m_Rewarded = false;
-    bool m_PressedClose = false;
+    bool m_PressedClose = false;  // a press began on the x or the OK
+    bool m_PressedOk = false;
     AdRequest m_Request;
     AdTexts m_Texts;
     std::deque<AdEvent> m_Events;

@@ -16,6 +16,7 @@
 #include "engine/backends/sdl/Letterbox.h"
 #include "engine/backends/sdl/SdlAppControl.h"
 #include "engine/backends/sdl/SdlAudio.h"
+#include "engine/backends/sdl/SdlClipboard.h"
 #include "engine/backends/sdl/SdlInput.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/backends/sdl/SdlRewardedAds.h"
@@ -138,6 +139,7 @@ Platform SdlSession::MakePlatform(const SdlPlatformOptions& options) {
     platform.gallery = std::make_unique<DesktopGallery>(options.picturesFolder);
     platform.share = std::make_unique<DesktopShareSheet>();
     platform.browser = std::make_unique<DesktopBrowser>();
+    platform.clipboard = std::make_unique<SdlClipboard>();
 
     auto renderer = std::make_unique<SdlRenderer>(m_Renderer, resources);
     m_SdlRenderer = renderer.get();

@@ -75,7 +75,7 @@ TEST(ItemListSlotTest, PriceGroupFollowsTheBuyTypeUntilOwned) {
     };
     const Case cases[] = {
         {1, 0, true, true, false, "300"},    {2, 0, true, false, false, "Alb"},
-        {3, 0, true, false, false, "1st"},   {4, 0, true, false, true, "keep"},
+        {3, 0, true, false, false, "1st"},   {4, 0, true, false, true, ""},
         {1, 1, false, false, false, "keep"}, {4, 1, false, false, false, "keep"},
         {0, 0, false, false, false, "keep"}, {7, 0, true, false, false, "keep"},
     };
@@ -102,19 +102,12 @@ TEST(ItemListSlotTest, PriceGroupFollowsTheBuyTypeUntilOwned) {
         slot->m_pITM = nullptr;
     }
 
-    // The check mark is left alone until a window takes it over.
+    // The message box's picture is no outfit list: its check mark is left alone.
     ItemTable worn;
     slot->m_CheckObj->SetActive(true);
     slot->SetData(&worn);
     EXPECT_TRUE(slot->m_CheckObj->ActiveSelf());
-    int checks = 0;
-    ItemListSlot::s_UpdateCheckMark = [&checks](ItemListSlot& s) {
-        ++checks;
-        s.m_CheckObj->SetActive(false);
-    };
-    slot->UpdateSelf();
-    EXPECT_EQ(checks, 1);
-    EXPECT_FALSE(slot->m_CheckObj->ActiveSelf());
+    EXPECT_FALSE(slot->m_isOutfitEntry);
     slot->SetData(nullptr);
     EXPECT_EQ(slot->m_pITM, &worn) << "no item changes nothing";
     slot->m_pITM = nullptr;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/app/GameTexts.h"
 #include "client/app/Stage.h"
 #include "client/capture/CaptureWindow.h"
 #include "client/dressroom/SelectCharWindow.h"
@@ -60,14 +61,18 @@ class PatternRenderer final : public engine::Renderer {
 class CaptureClient : public HeadlessClient {
   public:
     // `renderer` may be null (a headless run draws nothing).
-    CaptureClient(const TempFolder& data, std::unique_ptr<engine::Renderer> renderer)
-        : HeadlessClient({.dataFolder = data.Path(),
+    CaptureClient(const TempFolder& data, std::unique_ptr<engine::Renderer> renderer,
+                  const char* language = "en")
+        : HeadlessClient({.language = language,
+                          .dataFolder = data.Path(),
                           .outputFolder = data.Path() / "out",
                           .deviceId = "capture-device",
                           .startEpochSeconds = 1772734029.0,  // 2026-03-05 18:07:09 UTC
                           .renderer = std::move(renderer)}) {
         Build();
         SignInByHand();
+        // The texts in the client's own language (the hand sign-in loads English).
+        LoadGameTexts();
         // The road after a sign-in: the title closes and the dressing room opens.
         Main::m_Stage->SetState(GAMEROOMSTATE::SELECTCHAR);
         RunFor(1.5);

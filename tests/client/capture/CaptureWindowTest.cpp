@@ -55,7 +55,10 @@ TEST_F(Capturing, TheDressingRoomSequenceRendersThePreparedSceneAndOpensWithTheP
     ASSERT_EQ(renderer->m_Calls.size(), 1u);
     EXPECT_EQ(renderer->m_Calls[0].width, 640);
     EXPECT_EQ(renderer->m_Calls[0].height, 960);
-    EXPECT_EQ(renderer->m_Calls[0].camera, nullptr);  // the interface camera
+    // The heroine's own layer, not the interface camera's whole screen.
+    engine::Node* heroine = GUI_IDManager::FindNode(SelectCharWindow::kCharSlotId);
+    ASSERT_NE(heroine, nullptr);
+    EXPECT_EQ(renderer->m_Calls[0].camera, heroine->Parent());
     EXPECT_TRUE(controlsHidden);
     EXPECT_TRUE(capturingDuring);
     EXPECT_FALSE(window.nowCapturing);

@@ -55,11 +55,10 @@ TEST(ContestWithServer, VoteThroughTheRoomThenTheLockThenTheRanking) {
     room.ClickVote();
     ASSERT_TRUE(RunUntil(app, [&] { return contest.m_isVisible && LivePlayer::Idle(); })) << server.Log();
     ASSERT_EQ(contest.m_ContestList.size(), 4u);
-    for (const DeckInfo& entry : contest.m_ContestList) {
-        EXPECT_NE(entry.m_UserID, Main::m_UserData->m_ID);
-        EXPECT_EQ(entry.GetCostumeString(), kOutfit);
-    }
+    // The others' entries and the season's house entries (the shipped presets), the least seen first.
+    for (const DeckInfo& entry : contest.m_ContestList) EXPECT_NE(entry.m_UserID, Main::m_UserData->m_ID);
     const int rank = contest.m_ContestList[1].m_ivoterank;
+    const std::string chosen = contest.m_ContestList[1].m_UserName;
     contest.m_ContestSlotList[1]->ClickVote();
     EXPECT_FALSE(contest.m_isVisible) << "one group: the vote closes the window";
     ASSERT_TRUE(RunUntil(app, [&] { return Main::m_UserData->m_VoteLockEndTime > 0 && LivePlayer::Idle(); }))
@@ -86,8 +85,10 @@ TEST(ContestWithServer, VoteThroughTheRoomThenTheLockThenTheRanking) {
     EXPECT_EQ(ranking.m_RankingList[0].m_iLikeCnt, 1);
     EXPECT_EQ(ranking.m_RankingList[1].m_iLikeCnt, 0);
     EXPECT_EQ(ranking.m_RankingSlot[0]->m_LikeCntLabel->Text(), "1");
-    EXPECT_EQ(ranking.m_RankingSlot[0]->m_UserNameLabel->Text(), "Other");
+    EXPECT_EQ(ranking.m_RankingSlot[0]->m_UserNameLabel->Text(), chosen);
     EXPECT_TRUE(ranking.m_RankingSlot[2]->node().ActiveSelf());
+    EXPECT_EQ(ranking.m_iSeason, 1) << "a fresh server runs its first season";
+    EXPECT_TRUE(ranking.m_SeasonLabel->node().ActiveSelf());
 }
 
 }  // namespace

@@ -109,7 +109,8 @@ TEST_F(ContestTest, EmptyOrRefusedFetchesLeaveTheWindowClosed) {
          {"There are no outfits to vote on right now. Please come back later."}},  // bad id
         {"1", "1`A`0,zz`u1`0&", {"There are no outfits to vote on right now. Please come back later."}},
         {"0", "", {""}},
-        {"2", "", {}},
+        // A refusal says how long is left (the cases are in the season tests).
+        {"2", "", {"Your next free vote opens in 00:00:00."}},
     };
     for (const Case& c : cases) {
         client.ClearMessages();

@@ -71,7 +71,7 @@ TEST_F(Buying, TheJewelThresholdDecidesBetweenTheRefusalAndTheConfirmation) {
     EXPECT_EQ(client->Messages()[0].type, GameMessageType::BuyItem);
     EXPECT_EQ(client->Messages()[0].text, "Buy this item for 300 jewels?");
     EXPECT_EQ(client->Messages()[0].item, item.index);
-    EXPECT_EQ(room.m_pBuyItemTable, &item);
+    EXPECT_EQ(client->Editor().m_pBuyItemTable, &item);
     EXPECT_EQ(room.GetCurDeckString(), before) << "an unowned item is not put on";
 }
 
@@ -92,13 +92,13 @@ TEST_F(Buying, EachUnownedBuyTypeHasItsMessageAndOwnedOnesAreWornAtOnce) {
         ASSERT_EQ(client->Messages().size(), 1u);
         EXPECT_EQ(client->Messages()[0].type, c.type);
         EXPECT_EQ(client->Messages()[0].text, Main::m_ErrorList->GetErrorText(c.code));
-        EXPECT_NE(room.m_CurDeckInfo.m_CostumeIndex[3], top);
+        EXPECT_NE(client->Editor().m_CurDeckInfo.m_CostumeIndex[3], top);
         client->ClearMessages();
 
         item.m_isBuy = 1;
         room.ClickItem(&item);
         EXPECT_THAT(client->Messages(), IsEmpty());
-        EXPECT_EQ(room.m_CurDeckInfo.m_CostumeIndex[3], top);
+        EXPECT_EQ(client->Editor().m_CurDeckInfo.m_CostumeIndex[3], top);
         room.ClickItem(&item);  // off again for the next case
     }
 }
@@ -126,7 +126,7 @@ TEST_F(Buying, YesSendsBuyitemAndTheAnswerMarksOwnedRefillsTheSlotAndSetsTheTota
     EXPECT_EQ(client->User().m_Point, pointsBefore + item.m_iPoint);
     EXPECT_FALSE(item.m_pItemListSlot->m_PriceRoot->ActiveSelf());
     EXPECT_FALSE(item.m_pItemListSlot->m_RubyRoot->ActiveSelf());
-    EXPECT_NE(room.m_CurDeckInfo.m_CostumeIndex[3], top) << "a bought item is not put on";
+    EXPECT_NE(client->Editor().m_CurDeckInfo.m_CostumeIndex[3], top) << "a bought item is not put on";
 }
 
 // The item's last slot is pooled: once another tab reused it, the answer
@@ -178,9 +178,15 @@ TEST_F(Buying, BuyAnswersHandleEveryCompleteRecordAndSkipUnknownItems) {
     ASSERT_EQ(client->Messages().size(), 1u);
     EXPECT_EQ(client->Messages()[0].text, "");
     client->ClearMessages();
+    // Already owned (a retried purchase whose first answer was lost): the
+    // record is the purchase's, and the client catches up with it quietly.
     room.RES_buyitem("2", std::to_string(a) + "`5&");
     EXPECT_THAT(client->Messages(), IsEmpty());
-    EXPECT_EQ(client->Item(a).m_isBuy, 0);
+    EXPECT_EQ(client->Item(a).m_isBuy, 1);
+    EXPECT_EQ(client->User().m_HaveJewel, 5);
+    Unowned(*client, a, 1, 10);
+    room.RES_buyitem("2", "");
+    EXPECT_EQ(client->Item(a).m_isBuy, 0) << "an answer without a record changes nothing";
 }
 
 TEST_F(Buying, TheVideoBonusPaysAndShowsTheAmount) {

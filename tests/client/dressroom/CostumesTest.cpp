@@ -87,21 +87,21 @@ TEST_F(Costumes, TheListShowsEveryCostumeNamedByPositionAndLoadsOne) {
     ASSERT_EQ(list.m_SlotList.size(), 3u);
     for (int p = 0; p < 3; ++p) {
         EXPECT_EQ(list.m_SlotList[static_cast<std::size_t>(p)]->node().Name(), std::to_string(p));
-        EXPECT_EQ(list.m_SlotList[static_cast<std::size_t>(p)]->m_IndexLabel->Text(),
-                  std::to_string(100 + p));
+        // Numbered for the player, not by the server's ids (100, 101, 102).
+        EXPECT_EQ(list.m_SlotList[static_cast<std::size_t>(p)]->m_IndexLabel->Text(), std::to_string(p + 1));
     }
     EXPECT_EQ(list.m_DeckCntLabel->Text(), "Saved outfits 3 / 60");
     EXPECT_FALSE(list.m_EmptyHint->ActiveSelf());
 
     // Load: the confirmation, then the costume over the outfit, 853 behind her.
-    client->Room().m_CurDeckInfo.m_CostumeIndex[17] = 854;
+    client->Editor().m_CurDeckInfo.m_CostumeIndex[17] = 854;
     list.m_SlotList[2]->ClickLoadBtn();
     ASSERT_EQ(client->Messages().size(), 1u);
     EXPECT_EQ(client->Messages()[0].type, GameMessageType::LoadDeck);
     client->AnswerYes();
     EXPECT_FALSE(list.m_isVisible);
-    EXPECT_EQ(client->Room().m_CurDeckInfo.m_CostumeIndex[17], 853);
-    EXPECT_EQ(client->Room().m_CurDeckInfo.m_CostumeIndex[3], 150);
+    EXPECT_EQ(client->Editor().m_CurDeckInfo.m_CostumeIndex[17], 853);
+    EXPECT_EQ(client->Editor().m_CurDeckInfo.m_CostumeIndex[3], 150);
     EXPECT_FALSE(data.Exists("CurCostumeState"));
 
     // Fewer costumes: the surplus row is hidden and kept.
@@ -140,7 +140,9 @@ TEST_F(Costumes, ContestEntryOpensExactlyWhenTheLockEnds) {
     Main::m_ServerTime = 5000.0;
     client->User().m_UploadLockEndTime = 5001;
     room.ClickUploadContestBtn();
-    EXPECT_THAT(client->Messages(), IsEmpty()) << "locked: nothing happens";
+    ASSERT_EQ(client->Messages().size(), 1u) << "locked: the time left, and nothing asked";
+    EXPECT_EQ(client->Messages()[0].type, GameMessageType::NorMessage);
+    client->ClearMessages();
     client->User().m_UploadLockEndTime = 5000;
     room.ClickUploadContestBtn();
     ASSERT_EQ(client->Messages().size(), 1u);
@@ -173,6 +175,7 @@ TEST_F(Costumes, VotingOpensTheContestAtTheLockEndAndOffersAVideoBefore) {
     EXPECT_THAT(json, HasSubstr("\"select\":\"getcontestcostume\""));
     EXPECT_THAT(json, HasSubstr("\"VoteAds\":\"0\""));
     client->Reply(DressClient::AnswerLine("getcontestcostume", "2", ""));
+    client->ClearMessages();  // the refusal's time left
 
     // Before the lock ends, a video is offered instead and nothing is asked.
     client->User().m_VoteLockEndTime = 960;

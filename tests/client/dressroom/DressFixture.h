@@ -9,6 +9,7 @@
 
 #include "client/dressroom/DeckListWindow.h"
 #include "client/dressroom/ItemListSlot.h"
+#include "client/dressroom/OutfitEditor.h"
 #include "client/dressroom/SelectCharWindow.h"
 #include "client/net/GoldPanel.h"
 #include "client/net/PHPServerLayer.h"
@@ -33,6 +34,7 @@ class DressClient : public HeadlessClient {
     }
 
     SelectCharWindow& Room() { return *Main::m_SelectCharWindow; }
+    OutfitEditor& Editor() { return *Main::m_OutfitEditor; }
     DeckListWindow& Decks() { return *Main::m_DeckListWindow; }
 
     ItemTable& Item(int index) {

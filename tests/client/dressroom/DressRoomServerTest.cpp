@@ -14,6 +14,7 @@
 #include "client/dressroom/DeckListSlot.h"
 #include "client/dressroom/DeckListWindow.h"
 #include "client/dressroom/ItemListSlot.h"
+#include "client/dressroom/OutfitEditor.h"
 #include "client/dressroom/SelectCharWindow.h"
 #include "client/net/GoldPanel.h"
 #include "client/net/PHPServerLayer.h"
@@ -41,7 +42,8 @@ ItemListSlot* ShowItem(ItemTable& item) {
     for (const auto& cat : Main::m_GameTableManager->m_CAT)
         if (cat != nullptr && cat->m_CategoryIndex == item.Category) room.ClickItemTab(cat.get());
     for (const auto& sca : Main::m_GameTableManager->m_SCA)
-        if (sca != nullptr && sca->m_Index == item.m_iSubCATIndex && room.m_pCurSCA != nullptr)
+        if (sca != nullptr && sca->m_Index == item.m_iSubCATIndex &&
+            Main::m_OutfitEditor->m_pCurSCA != nullptr)
             room.ClickSubItemTab(sca.get());
     return item.m_pItemListSlot != nullptr && item.m_pItemListSlot->m_pITM == &item ? item.m_pItemListSlot
                                                                                     : nullptr;
@@ -96,10 +98,24 @@ TEST(DressRoomWithServer, BuyTryOnSaveLoadDeleteEnterAndVideos) {
               engine::Format("{0:N0}", user.m_HaveJewel));
     EXPECT_FALSE(slot->m_PriceRoot->ActiveSelf());
 
-    // Try it on.
-    const int costumeSlot = room.m_pCurCAT->m_Index;
+    // A purchase whose answer never arrived: the client still shows the item
+    // for sale and an old total. The retry is answered "owned already" with
+    // the purchase's record; nothing is charged twice and the client catches up.
+    const std::int64_t paid = user.m_HaveJewel;
+    bought->m_isBuy = 0;
+    user.SetJewel(2000);
+    slot->UpdateSelf();
     slot->ClickBtn();
-    EXPECT_EQ(room.m_CurDeckInfo.m_CostumeIndex[static_cast<std::size_t>(costumeSlot)], bought->index);
+    ASSERT_TRUE(client.Confirm(GameMessageType::BuyItem));
+    ASSERT_TRUE(RunUntil(app, [&] { return bought->m_isBuy == 1 && LivePlayer::Idle(); })) << server.Log();
+    EXPECT_EQ(user.m_HaveJewel, paid);
+    EXPECT_FALSE(slot->m_PriceRoot->ActiveSelf());
+
+    // Try it on.
+    const int costumeSlot = Main::m_OutfitEditor->m_pCurCAT->m_Index;
+    slot->ClickBtn();
+    EXPECT_EQ(Main::m_OutfitEditor->m_CurDeckInfo.m_CostumeIndex[static_cast<std::size_t>(costumeSlot)],
+              bought->index);
     EXPECT_TRUE(slot->m_CheckObj->ActiveSelf());
     const std::string worn = room.GetCurDeckString();
 
@@ -116,7 +132,7 @@ TEST(DressRoomWithServer, BuyTryOnSaveLoadDeleteEnterAndVideos) {
     DeckListWindow& list = *Main::m_DeckListWindow;
     ASSERT_TRUE(list.m_isVisible);
     DeckListSlot* row = list.m_SlotList.at(savedBefore);
-    EXPECT_EQ(row->m_IndexLabel->Text(), std::to_string(user.m_DeckList.back().m_id));
+    EXPECT_EQ(row->m_IndexLabel->Text(), std::to_string(savedBefore + 1));
 
     // Load it over a reset outfit.
     room.ClickResetBtn();

@@ -72,8 +72,8 @@ TEST(Lists, SubCategoriesFilterAndTheFirstVisibleOneIsSelected) {
     room.OpenWindow();
 
     room.ClickItemTab(&client.Category(3));
-    ASSERT_NE(room.m_pCurSCA, nullptr);
-    EXPECT_EQ(room.m_pCurSCA->m_Index, 6);
+    ASSERT_NE(client.Editor().m_pCurSCA, nullptr);
+    EXPECT_EQ(client.Editor().m_pCurSCA->m_Index, 6);
     // Hidden 305 and the unowned store item 306 are left out.
     EXPECT_EQ(client.Listed(), (std::vector<int>{300, 301, 303, 304}));
     int shownTabs = 0;
@@ -90,7 +90,7 @@ TEST(Lists, SubCategoriesFilterAndTheFirstVisibleOneIsSelected) {
 
     // No visible sub-category: everything of the category, whatever its sub-category.
     room.ClickItemTab(&client.Category(4));
-    EXPECT_EQ(room.m_pCurSCA, nullptr);
+    EXPECT_EQ(client.Editor().m_pCurSCA, nullptr);
     EXPECT_EQ(client.Listed(), (std::vector<int>{400, 401, 402}));
 }
 
@@ -139,7 +139,7 @@ TEST(Lists, EachBuyTypeShowsItsLabelUntilOwned) {
         std::string label;
     };
     for (const Case& c : {Case{1, true, true, false, "300"}, Case{2, true, false, false, "Alb"},
-                          Case{3, true, false, false, "1st"}, Case{4, true, false, true, "keep"},
+                          Case{3, true, false, false, "1st"}, Case{4, true, false, true, ""},
                           Case{7, true, false, false, "keep"}, Case{0, false, false, false, "keep"}}) {
         SCOPED_TRACE(c.buyType);
         ItemTable& item = client.Item(301);
@@ -171,13 +171,13 @@ TEST(Lists, TheWornItemIsCheckedAfterPressesAndRefills) {
     ItemListSlot* b = room.m_SlotList2[2];  // 402
 
     a->ClickBtn();
-    EXPECT_EQ(room.m_CurDeckInfo.m_CostumeIndex[4], 400);
+    EXPECT_EQ(client.Editor().m_CurDeckInfo.m_CostumeIndex[4], 400);
     EXPECT_TRUE(a->m_CheckObj->ActiveSelf());
     b->ClickBtn();
-    EXPECT_EQ(room.m_CurDeckInfo.m_CostumeIndex[4], 402);
+    EXPECT_EQ(client.Editor().m_CurDeckInfo.m_CostumeIndex[4], 402);
     EXPECT_FALSE(a->m_CheckObj->ActiveSelf());
     EXPECT_TRUE(b->m_CheckObj->ActiveSelf());
-    EXPECT_EQ(room.m_LastClickItemSlot[4], b);
+    EXPECT_EQ(client.Editor().m_LastClickItemSlot[4], b);
 
     // Away and back: the refill checks whichever slot shows the worn item.
     room.ClickItemTab(&client.Category(3));
@@ -187,7 +187,7 @@ TEST(Lists, TheWornItemIsCheckedAfterPressesAndRefills) {
 
     // Pressing the worn item takes it off and clears its check.
     room.m_SlotList2[2]->ClickBtn();
-    EXPECT_EQ(room.m_CurDeckInfo.m_CostumeIndex[4], -1);
+    EXPECT_EQ(client.Editor().m_CurDeckInfo.m_CostumeIndex[4], -1);
     EXPECT_FALSE(room.m_SlotList2[2]->m_CheckObj->ActiveSelf());
 }
 

@@ -40,7 +40,7 @@ TEST(Outfit, OpeningWithNoStateWearsTheDefaultOutfitAndWritesNothing) {
     client.Room().OpenWindow();
     EXPECT_EQ(client.Room().GetCurDeckString(), kDefaultString);
     EXPECT_FALSE(data.Exists("CurCostumeState"));
-    EXPECT_EQ(client.Room().m_pCurCAT, &client.Category(2));
+    EXPECT_EQ(client.Editor().m_pCurCAT, &client.Category(2));
 }
 
 TEST(Outfit, TryingOnWhatIsWornTakesItOffToTheSlotDefault) {
@@ -52,26 +52,26 @@ TEST(Outfit, TryingOnWhatIsWornTakesItOffToTheSlotDefault) {
     // The background: trying on 853 again keeps 853; another one toggles back to 853.
     room.ClickItemTab(&client.Category(17));
     room.ClickItem(&client.Item(853));
-    EXPECT_EQ(room.m_CurDeckInfo.m_CostumeIndex[17], 853);
+    EXPECT_EQ(client.Editor().m_CurDeckInfo.m_CostumeIndex[17], 853);
     const int other = OwnedItemOf(client, 17, 853);
     room.ClickItem(&client.Item(other));
-    EXPECT_EQ(room.m_CurDeckInfo.m_CostumeIndex[17], other);
+    EXPECT_EQ(client.Editor().m_CurDeckInfo.m_CostumeIndex[17], other);
     room.ClickItem(&client.Item(other));
-    EXPECT_EQ(room.m_CurDeckInfo.m_CostumeIndex[17], 853);
+    EXPECT_EQ(client.Editor().m_CurDeckInfo.m_CostumeIndex[17], 853);
 
     // Slot 0 always keeps item 0: taking it off puts it back.
     room.ClickItemTab(&client.Category(0));
     room.ClickItem(nullptr);
-    EXPECT_EQ(room.m_CurDeckInfo.m_CostumeIndex[0], 0);
+    EXPECT_EQ(client.Editor().m_CurDeckInfo.m_CostumeIndex[0], 0);
 
     // Hair on, then the take-off button empties the slot.
     room.ClickItemTab(&client.Category(2));
     const int hair = OwnedItemOf(client, 2);
     room.ClickItem(&client.Item(hair));
-    EXPECT_EQ(room.m_CurDeckInfo.m_CostumeIndex[2], hair);
+    EXPECT_EQ(client.Editor().m_CurDeckInfo.m_CostumeIndex[2], hair);
     EXPECT_EQ(StateLine(data), room.GetCurDeckString());
     room.ClickItem(nullptr);
-    EXPECT_EQ(room.m_CurDeckInfo.m_CostumeIndex[2], -1);
+    EXPECT_EQ(client.Editor().m_CurDeckInfo.m_CostumeIndex[2], -1);
     EXPECT_EQ(StateLine(data), kDefaultString);
 }
 
@@ -107,25 +107,25 @@ TEST(Outfit, LoadingCoversOnlyTheGivenSlotsAndMapsEmptyToTheDefault) {
     room.OpenWindow();
     const int top = OwnedItemOf(client, 3);
     const int pet = OwnedItemOf(client, 19);
-    room.m_CurDeckInfo.m_CostumeIndex[19] = pet;
+    client.Editor().m_CurDeckInfo.m_CostumeIndex[19] = pet;
 
     DeckInfo shorter;
     shorter.m_CostumeIndex = std::vector<int>(18, -1);
     shorter.m_CostumeIndex[3] = top;
     room.SetChar(shorter);
-    EXPECT_EQ(room.m_CurDeckInfo.m_CostumeIndex[0], 0) << "-1 in slot 0 gives item 0";
-    EXPECT_EQ(room.m_CurDeckInfo.m_CostumeIndex[3], top);
-    EXPECT_EQ(room.m_CurDeckInfo.m_CostumeIndex[5], -1);
-    EXPECT_EQ(room.m_CurDeckInfo.m_CostumeIndex[17], 853);
-    EXPECT_EQ(room.m_CurDeckInfo.m_CostumeIndex[19], pet) << "slots past the given outfit stay";
+    EXPECT_EQ(client.Editor().m_CurDeckInfo.m_CostumeIndex[0], 0) << "-1 in slot 0 gives item 0";
+    EXPECT_EQ(client.Editor().m_CurDeckInfo.m_CostumeIndex[3], top);
+    EXPECT_EQ(client.Editor().m_CurDeckInfo.m_CostumeIndex[5], -1);
+    EXPECT_EQ(client.Editor().m_CurDeckInfo.m_CostumeIndex[17], 853);
+    EXPECT_EQ(client.Editor().m_CurDeckInfo.m_CostumeIndex[19], pet) << "slots past the given outfit stay";
 
     DeckInfo longer;
     longer.m_CostumeIndex = std::vector<int>(25, -1);
     longer.m_CostumeIndex[19] = -1;
     longer.m_CostumeIndex[22] = top;
     room.SetChar(longer);
-    EXPECT_EQ(room.m_CurDeckInfo.m_CostumeIndex.size(), 20u);
-    EXPECT_EQ(room.m_CurDeckInfo.m_CostumeIndex[19], -1);
+    EXPECT_EQ(client.Editor().m_CurDeckInfo.m_CostumeIndex.size(), 20u);
+    EXPECT_EQ(client.Editor().m_CurDeckInfo.m_CostumeIndex[19], -1);
 
     DeckInfo empty;
     empty.m_CostumeIndex.clear();
@@ -169,7 +169,7 @@ TEST(Outfit, ATryOnRebuildsOnePartAndTheSameOutfitNone) {
     const int made = room.m_CharSlot->PartsMade();
     room.ClickItem(&client.Item(top));
     EXPECT_EQ(room.m_CharSlot->PartsMade(), made + 1);
-    room.m_CharSlot->UpdateCharCostume(room.m_CurDeckInfo);
+    room.m_CharSlot->UpdateCharCostume(client.Editor().m_CurDeckInfo);
     EXPECT_EQ(room.m_CharSlot->PartsMade(), made + 1);
     EXPECT_NE(room.m_CharSlot->m_CurSetCostumObj[3], nullptr);
 }
@@ -187,8 +187,9 @@ TEST(Outfit, TheCaptureLeavesTheHeroineInPlaceAndTheScreenConstrained) {
     EXPECT_EQ(room.m_CharSlot->node().localPosition.y, 100.0f);
     client.app->RunFor(0.5);
     EXPECT_TRUE(room.m_UIRoot->ActiveSelf());
-    EXPECT_EQ(room.m_CharSlot->node().localPosition.x, 0.0f);
-    EXPECT_EQ(room.m_CharSlot->node().localPosition.y, 158.0f);
+    // Back where she stood before the picture.
+    EXPECT_EQ(room.m_CharSlot->node().localPosition.x, 30.0f);
+    EXPECT_EQ(room.m_CharSlot->node().localPosition.y, 40.0f);
     EXPECT_EQ(room.m_UIRoot2->scalingStyle, UIRoot::kConstrained);
 }
 

@@ -6,6 +6,7 @@
 
 #include "client/app/Main.h"
 #include "client/dressroom/ItemListSlot.h"
+#include "client/dressroom/OutfitEditor.h"
 #include "client/dressroom/PresetSlot.h"
 #include "client/dressroom/PreviewWindow.h"
 #include "client/dressroom/SelectCharWindow.h"
@@ -79,7 +80,7 @@ TEST_F(PreviewWindowTest, OpeningFillsOneRowPerPresetAndReopeningReusesThem) {
 }
 
 TEST_F(PreviewWindowTest, PressTriesTheItemOnInItsOwnCategoryAndClosingRestoresTheTab) {
-    CategoryTable* before = room->m_pCurCAT;
+    CategoryTable* before = Main::m_OutfitEditor->m_pCurCAT;
     ASSERT_NE(before, nullptr);
     preview->OpenWindow();
     EXPECT_EQ(preview->m_pLastCAT, before);
@@ -95,15 +96,16 @@ TEST_F(PreviewWindowTest, PressTriesTheItemOnInItsOwnCategoryAndClosingRestoresT
     ItemTable& item = *pressed->m_pITM;
     item.m_isBuy = 1;
     pressed->ClickBtn();
-    EXPECT_EQ(room->m_pCurCAT->m_Index, item.Category);
-    EXPECT_EQ(room->m_CurDeckInfo.m_CostumeIndex[static_cast<std::size_t>(item.Category)], item.index);
+    EXPECT_EQ(Main::m_OutfitEditor->m_pCurCAT, before) << "the item dresses its own slot; the tab stays";
+    EXPECT_EQ(Main::m_OutfitEditor->m_CurDeckInfo.m_CostumeIndex[static_cast<std::size_t>(item.Category)],
+              item.index);
     EXPECT_EQ(preview->m_CurSelectedItemSlot, pressed);
     EXPECT_TRUE(pressed->m_CheckObj->ActiveSelf());
 
     preview->CloseWindow();
     EXPECT_FALSE(preview->m_isVisible);
     EXPECT_FALSE(preview->m_MainPanel->ActiveSelf());
-    EXPECT_EQ(room->m_pCurCAT, before);
+    EXPECT_EQ(Main::m_OutfitEditor->m_pCurCAT, before);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "client/ads/VideoRewardAds.h"
 #include "client/app/Main.h"
 #include "client/app/MessageBoxManager.h"
+#include "client/dressroom/SelectCharWindow.h"
 #include "client/net/UserData.h"
 #include "engine/backends/headless/ScriptedRewardedAds.h"
 #include "tables/ErrorList.h"
@@ -128,6 +129,15 @@ TEST_F(VideoRewardAdsTest, TheVideoSpeaksThePlayersLanguage) {
                                                ? "\xEB\xB3\xB4\xEC\x83\x81\xEC\x9D\x84 "
                                                  "\xEB\xB0\x9B\xEC\x95\x98\xEC\x96\xB4\xEC\x9A\x94"
                                                : "Reward earned");
+        // The advertisement's own words and its end picture, in the same language.
+        EXPECT_EQ(service->Texts().ok, Main::m_ErrorList->GetErrorText(VideoRewardAds::kOkTextCode));
+        ASSERT_EQ(service->Texts().captions.size(), std::size(VideoRewardAds::kCaptionTextCodes));
+        for (std::size_t i = 0; i < service->Texts().captions.size(); ++i) {
+            EXPECT_EQ(service->Texts().captions[i],
+                      Main::m_ErrorList->GetErrorText(VideoRewardAds::kCaptionTextCodes[i]));
+            EXPECT_THAT(service->Texts().captions[i], Not(IsEmpty()));
+        }
+        EXPECT_EQ(service->Texts().endPicture, language == UserData::kKorean ? "title_kor" : "title_eng");
     }
 }
 
@@ -178,6 +188,38 @@ TEST_F(VideoRewardAdsTest, MessageBoxYesShowsTheVideoForItsKind) {
     }
     EXPECT_EQ(service->ShowCount(), 4);
     EXPECT_EQ(paid[0] + paid[1] + paid[2] + paid[3], 4);
+}
+
+}  // namespace
+}  // namespace stylist
+
+namespace stylist {
+namespace {
+
+// A refused free-jewel video says why, in the text the server names.
+TEST_F(VideoRewardAdsTest, ARefusedFreeJewelVideoShowsTheTextTheServerNames) {
+    ASSERT_NE(Main::m_SelectCharWindow, nullptr);
+    struct Case {
+        const char* payload;
+        int code;  // -1: the empty message of a plain refusal
+    };
+    const Case cases[] = {{"213&", 213}, {"214&", 214}, {"", -1}, {"soon&", -1}, {"214`x&", 214}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payload);
+        MessageBoxManager* box = Main::m_MessageBoxManager;
+        box->m_YesNoWindows.clear();
+        if (box->isShow) box->ShowMessage(false);
+        const std::int64_t jewels = Main::m_UserData->m_HaveJewel;
+        Main::m_SelectCharWindow->RES_adsreward("0", c.payload);
+        const std::vector<YesNoWindowElement> shown = Messages();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].WindowType, GameMessageType::NorMessage);
+        EXPECT_EQ(shown[0].exp, c.code < 0 ? std::string() : Main::m_ErrorList->GetErrorText(c.code));
+        if (c.code >= 0) {
+            EXPECT_THAT(shown[0].exp, Not(IsEmpty()));
+        }
+        EXPECT_EQ(Main::m_UserData->m_HaveJewel, jewels) << "nothing paid";
+    }
 }
 
 }  // namespace

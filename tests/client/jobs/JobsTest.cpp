@@ -6,13 +6,18 @@
 #include <gtest/gtest.h>
 
 #include "client/ads/VideoRewardAds.h"
+#include "client/app/GUI_IDManager.h"
+#include "client/app/GameClock.h"
 #include "client/jobs/AlbaPopUpWindow.h"
 #include "client/jobs/AlbaSlot.h"
 #include "client/jobs/AlbaWindow.h"
+#include "client/net/GoldPanel.h"
 #include "engine/core/Node.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
 #include "tables/AlbaTable.h"
 #include "tests/client/dressroom/DressFixture.h"
 
@@ -113,6 +118,47 @@ TEST_F(Jobs, StartChecksTheDailyLimitAndARunningJobBeforeSending) {
     EXPECT_EQ(client->Messages().back().text, "");
 }
 
+TEST_F(Jobs, TheDaysCountTurnsOverAtTheServersMidnightWhileTheBoardIsOpen) {
+    // Signed in at 23:59:50 UTC with the day's ten jobs done.
+    Main::m_ServerTime = 19675.0 * 86400 + 86390;
+    client->User().m_TodayAlbaCnt = 10;
+    client->User().m_TodayAlbaDay = ServerDay(Main::m_ServerTime);
+    Board().OpenWindow();
+    client->Frames(30);
+    EXPECT_EQ(Board().m_AlbaCntLabel->m_Text, "10 / 10 done");
+    client->RunFor(10.5);
+    EXPECT_EQ(client->User().m_TodayAlbaCnt, 0);
+    EXPECT_EQ(Board().m_AlbaCntLabel->m_Text, "0 / 10 done") << "the open board shows the new day";
+    // And a start goes out at once, with no "come back tomorrow".
+    Slots()[1]->ClickStartAlba();
+    client->Frames(3);
+    EXPECT_EQ(client->LastCommand(), "startalba");
+    EXPECT_THAT(client->Messages(), ::testing::IsEmpty());
+}
+
+TEST_F(Jobs, TheRunningJobsStartButtonIsDisabledAndLooksIt) {
+    Board().OpenWindow();
+    for (AlbaSlot* slot : Slots()) {
+        ASSERT_NE(slot->m_StartBtn, nullptr);
+        EXPECT_TRUE(slot->m_StartBtn->IsEnabled());
+    }
+    Run(1, static_cast<std::int64_t>(Main::m_ServerTime) + 600);
+    Board().UpdateWindow();
+    AlbaSlot& running = *Slots()[0];
+    ASSERT_TRUE(Shown(running.m_AlbaStartRoot)) << "the countdown shows beside it";
+    EXPECT_FALSE(running.m_StartBtn->IsEnabled());
+    EXPECT_EQ(running.m_StartBtn->node().GetComponent<engine::Sprite>()->m_SpriteName, "btn_disabled");
+    auto* caption = running.m_StartBtn->node().GetComponentInChildren<engine::Label>(true);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_LT(caption->m_Color.r, 0.9f) << "its caption greys with it";
+    EXPECT_FALSE(client->Tap(running.m_StartBtn->node()).ok) << "no finger presses it";
+    // Collected: the board is idle and every start works again.
+    client->User().m_AlbaIndex = -1;
+    Board().UpdateWindow();
+    EXPECT_TRUE(running.m_StartBtn->IsEnabled());
+    EXPECT_EQ(running.m_StartBtn->node().GetComponent<engine::Sprite>()->m_SpriteName, "btn_normal");
+}
+
 TEST_F(Jobs, CountdownShowsTimeLeftThenTheCollectPart) {
     struct Case {
         double clock;
@@ -166,8 +212,15 @@ TEST_F(Jobs, CollectNamesTheRunningJobAndShowsTheMessagesInOrder) {
     client->Frames(3);
     const int item = Job(0).m_RewardItemIndex;
     client->Item(item).m_isBuy = 0;
+    Main::m_GoldPanel->UpdatePoint();
+    const std::int64_t pointsBefore = client->User().m_Point;
     client->Reply(DressClient::AnswerLine("endalba", "1", "x`1`100`1300`2`" + std::to_string(item) + "`&"));
     EXPECT_EQ(client->Item(item).m_isBuy, 1);
+    // The granted item's points count at once, on the panel too.
+    EXPECT_EQ(client->User().m_Point, pointsBefore + client->Item(item).m_iPoint);
+    EXPECT_GT(client->Item(item).m_iPoint, 0);
+    EXPECT_EQ(GUI_IDManager::FindInID<engine::Label>(GoldPanel::kPointLabelId)->Text(),
+              std::to_string(client->User().m_Point));
     EXPECT_TRUE(Board().m_isVisible);  // opened again even though it was closed
     shown = client->Messages();
     ASSERT_EQ(shown.size(), 2u);

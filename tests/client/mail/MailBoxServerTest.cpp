@@ -17,6 +17,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "tables/ErrorList.h"
+#include "tables/GameTableManager.h"
+#include "tables/ItemTable.h"
 #include "tests/client/support/LiveClient.h"
 #include "tests/server/support/TestServer.h"
 
@@ -102,6 +104,39 @@ TEST(MailBoxWithServer, ListCollectOneCollectAllAndTheBadge) {
     app.RunFrames(2);
     EXPECT_EQ(box.m_MailList.size(), 1u);
     EXPECT_TRUE(messages.m_YesNoWindows.empty() && !messages.isShow);
+
+    // The letter is read and put away; the server lists it no more.
+    MailBoxListSlot* letter = box.m_SlotList[0];
+    ASSERT_TRUE(letter->m_isUse && letter->m_ReadBtn->ActiveSelf());
+    ASSERT_TRUE(Press(letter->node(), "Read"));
+    ASSERT_TRUE(RunUntil(app, [&] { return box.m_MailList.empty() && LivePlayer::Idle(); })) << server.Log();
+    EXPECT_FALSE(box.m_LobbyNoticeCntLabelRoot->ActiveSelf());
+
+    // An item gift: owned once collected, its points counted, the box showing it.
+    ItemTable* gift = nullptr;
+    for (const auto& item : Main::m_GameTableManager->m_ITM)
+        if (item && item->m_BuyType == 1 && item->m_isBuy == 0 && item->m_iPoint > 0) {
+            gift = item.get();
+            break;
+        }
+    ASSERT_NE(gift, nullptr);
+    const std::int64_t points = user.m_Point;
+    ASSERT_EQ(server.Admin({"mail", user.m_ID, "Item", std::to_string(gift->index), "Season 1"}, &out), 0)
+        << out;
+    ASSERT_TRUE(Press(*box.m_MainPanel, "Close"));
+    box.OpenWindow();
+    ASSERT_TRUE(RunUntil(app, [&] { return box.m_MailList.size() == 1 && LivePlayer::Idle(); }))
+        << server.Log();
+    ASSERT_TRUE(Press(*box.m_MainPanel, "AllGet"));
+    ASSERT_TRUE(RunUntil(app, [&] { return gift->m_isBuy == 1 && LivePlayer::Idle(); })) << server.Log();
+    EXPECT_EQ(user.m_Point, points + gift->m_iPoint);
+    EXPECT_EQ(user.m_HaveJewel, 175) << "a gift pays no jewels";
+    EXPECT_TRUE(box.m_MailList.empty());
+    app.RunFrames(2);
+    ASSERT_TRUE(messages.isShow);
+    EXPECT_EQ(messages.m_CurWindowInfo.exp,
+              Main::m_ErrorList->GetErrorText(MailBoxWindow::kTextItemReceived));
+    EXPECT_EQ(messages.m_CurWindowInfo.m_ShowItemIndex, gift->index);
     EXPECT_EQ(Main::m_PHPServerLayer->m_FailedExchanges, 0);
 }
 

@@ -11,6 +11,7 @@
 #include "base/Log.h"
 #include "client/mail/MailBoxListSlot.h"
 #include "client/mail/MailBoxWindow.h"
+#include "client/net/GoldPanel.h"
 #include "engine/core/Format.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/ScrollBar.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
+#include "tables/ItemTable.h"
 #include "tests/client/dressroom/DressFixture.h"
 
 namespace stylist::test {
@@ -174,7 +176,9 @@ TEST_F(MailBox, EachKindShowsItsTitleAndMessage) {
         EXPECT_EQ(lines[i]->m_TitleLabel->Text(), cases[i].title);
         EXPECT_EQ(lines[i]->m_MessageLabel->Text(), cases[i].message);
         EXPECT_EQ(lines[i]->m_SendTimeLabel->Text(), "2024-05-01 10:00");
-        EXPECT_EQ(lines[i]->m_RewardCntLabel->Text(), "12,345");
+        const bool letter = std::string(cases[i].kind) == "Mail";
+        EXPECT_EQ(lines[i]->m_RewardCntLabel->Text(), letter ? "" : "12,345") << "a letter carries nothing";
+        EXPECT_EQ(lines[i]->m_RewardTypeSprite->node().ActiveSelf(), !letter);
         EXPECT_EQ(lines[i]->m_pMailBoxData, &*std::next(Box().m_MailList.begin(), static_cast<long>(i)));
     }
     // The fixed caption of the template reaches every copy.
@@ -245,6 +249,82 @@ TEST_F(MailBox, ARewardAnswerSetsTheJewelsAndRemovesExactlyTheListedMails) {
     Box().RemoveMail("abc,,99,6,6");
     EXPECT_THAT(Indexes(), IsEmpty());
     EXPECT_EQ(Badge(), "hidden");
+}
+
+TEST_F(MailBox, APlainLetterIsReadAndPutAwayThroughItsReadButton) {
+    ThreeMails();
+    const std::vector<MailBoxListSlot*> lines = Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    // The letter shows Read instead of Collect; the reward lines the other way round.
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        const bool letter = i == 1;
+        EXPECT_EQ(lines[i]->m_ReadBtn->ActiveSelf(), letter);
+        EXPECT_EQ(lines[i]->m_ReceiveBtn->ActiveSelf(), !letter);
+    }
+    Box().OpenWindow();
+    ReplyList(Mail("Spring Contest", "VoteReward", 50, 5) + Mail("Stylist", "Mail", 0, 6, "Welcome!") +
+              Mail("Yuna", "RecomReward", 100, 7));
+    client->Frames(5);
+    ASSERT_TRUE(client->Tap(*Lines()[1]->m_ReadBtn).ok) << "a finger reaches Read";
+    client->Frames(1);
+    EXPECT_EQ(client->LastCommand(), "readmail");
+    EXPECT_THAT(client->LastJson(), HasSubstr("\"MailUniqueIndexArray\":\"6\""));
+    client->Reply(DressClient::AnswerLine("readmail", "1", "1`6&"));
+    EXPECT_EQ(Indexes(), (std::vector<int>{5, 7}));
+    EXPECT_EQ(Badge(), "2");
+    EXPECT_THAT(client->Messages(), IsEmpty());
+    // A reward line's Read (were it pressed) and a refused answer do nothing.
+    const std::size_t before = Posts();
+    Lines()[0]->ClickReadBtn();
+    EXPECT_EQ(Posts(), before);
+    Box().ClickReadBtn(Box().m_MailList.front());
+    client->Reply(DressClient::AnswerLine("readmail", "0", ""));
+    EXPECT_EQ(Indexes(), (std::vector<int>{5, 7}));
+}
+
+TEST_F(MailBox, AnItemGiftShowsItsItemAndItsClaimMarksTheItemOwnedOnce) {
+    ItemTable* gift = nullptr;
+    for (const auto& item : client->Tables().m_ITM) {
+        if (item && item->m_iPoint > 0 && item->m_BuyType == 1) {
+            gift = item.get();
+            break;
+        }
+    }
+    ASSERT_NE(gift, nullptr);
+    gift->m_isBuy = 0;
+    Main::m_GoldPanel->UpdatePoint();
+    const std::int64_t points = client->User().m_Point;
+    Fetch(Mail("Season 3", "Item", gift->index, 8) + Mail("Spring", "VoteReward", 50, 9));
+    std::vector<MailBoxListSlot*> lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->m_TitleLabel->Text(), Text(210));
+    EXPECT_EQ(lines[0]->m_MessageLabel->Text(), engine::Format(Text(211), "Season 3"));
+    EXPECT_EQ(lines[0]->m_RewardTypeSprite->m_SpriteName, gift->IconFileName);
+    EXPECT_EQ(lines[0]->m_RewardCntLabel->Text(), "") << "the value is the item's number, not an amount";
+    EXPECT_EQ(lines[1]->m_RewardTypeSprite->m_SpriteName, "mark_jewel");
+    EXPECT_EQ(lines[1]->m_RewardCntLabel->Text(), "50");
+
+    const std::string answer = "1`600`8`" + std::to_string(gift->index) + "&";
+    Box().ClickGetRewardBtn(Box().m_MailList.front());
+    client->Reply(DressClient::AnswerLine("getmailboxreward", "1", answer));
+    EXPECT_EQ(gift->m_isBuy, 1);
+    EXPECT_EQ(client->User().m_Point, points + gift->m_iPoint) << "the style points count it at once";
+    EXPECT_EQ(Indexes(), (std::vector<int>{9}));
+    ASSERT_EQ(client->Messages().size(), 1u);
+    EXPECT_EQ(client->Messages()[0].text, Text(212));
+    EXPECT_EQ(client->Messages()[0].item, gift->index);
+    // The reused line of the jewel mail shows the jewel again.
+    EXPECT_EQ(Lines()[0]->m_RewardTypeSprite->m_SpriteName, "mark_jewel");
+
+    // The same claim answered again (a retry after a lost answer): owned once, announced once.
+    client->ClearMessages();
+    Box().ClickGetRewardBtn(Box().m_MailList.front());
+    client->Reply(
+        DressClient::AnswerLine("getmailboxreward", "1", "0`600`8`" + std::to_string(gift->index) + "&"));
+    EXPECT_EQ(client->User().m_Point, points + gift->m_iPoint);
+    EXPECT_THAT(client->Messages(), IsEmpty());
+    EXPECT_EQ(client->User().m_HaveJewel, 600);
 }
 
 TEST_F(MailBox, AJewelTotalPastThirtyTwoBitsIsKeptAndTheMailsStillLeave) {

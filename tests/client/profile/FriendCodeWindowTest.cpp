@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/ScriptRunner.h"
+#include "client/mail/MailBoxWindow.h"
 #include "client/profile/FriendCodeWindow.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Label.h"
@@ -102,6 +103,15 @@ TEST_F(FriendCodeWindowTest, EachResultShowsItsMessage) {
         m_Client.Reply("recomfriend", c.result, std::string(c.result) == "1" ? "77`42&" : "");
         EXPECT_EQ(m_Client.Messages(), c.messages);
         EXPECT_EQ(Window().m_isVisible, c.staysOpen);
+        if (std::string(c.result) == "1") {
+            // The gift is in the mailbox now: the list is fetched, and the badge counts it.
+            m_Client.Frames(1);
+            ASSERT_EQ(m_Client.LastCommand(), "getmaillist");
+            m_Client.Reply("getmaillist", "1", "Yuna`Mina`2024-05-01 10:00`RecomFriend`0`30`9`&");
+            MailBoxWindow& box = *Main::m_MailBoxWindow;
+            EXPECT_TRUE(box.m_LobbyNoticeCntLabelRoot->ActiveSelf());
+            EXPECT_EQ(box.m_LobbyNoticeCntLabel->Text(), "1");
+        }
         m_Client.Box().m_YesNoWindows.clear();
         if (m_Client.Box().isShow) m_Client.Box().ShowMessage(false);
     }

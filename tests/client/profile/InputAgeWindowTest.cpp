@@ -161,3 +161,43 @@ TEST_F(InputAgeWindowTest, TheOptionsWindowsBirthDateButtonOpensIt) {
 
 }  // namespace
 }  // namespace stylist
+
+namespace stylist {
+namespace {
+
+TEST(InputAgeWindowOpening, TheChoosersStartAtTheStoredBirthDate) {
+    test::ProfileClient client;
+    InputAgeWindow& window = *Main::m_InputAgeWindow;
+    ASSERT_NE(window.m_YearChooser, nullptr);
+    ASSERT_NE(window.m_MonthChooser, nullptr);
+    struct Case {
+        int year, month;        // as the server keeps them
+        const char* shownYear;  // what the choosers show on opening
+        const char* shownMonth;
+    };
+    const Case cases[] = {
+        {1994, 11, "1994", "11"},
+        {1975, 3, "~1980", "3"},  // earlier than the lowest choice: "that year or earlier"
+        {0, 0, "~1980", "3"},     // none kept: the choosers stay where they were
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        client.User().m_BirthYear = c.year;
+        client.User().m_BirthMonth = c.month;
+        window.OpenWindow();
+        client.Frames(1);
+        EXPECT_EQ(window.m_YearLabel->Text(), c.shownYear);
+        EXPECT_EQ(window.m_MonthLabel->Text(), c.shownMonth);
+        // What opens is what is sent, unchanged.
+        window.ClickOkBtn();
+        client.Frames(1);
+        EXPECT_THAT(client.LastJson(),
+                    ::testing::HasSubstr(std::string("\"BirthYear\":\"") +
+                                         (c.shownYear[0] == '~' ? c.shownYear + 1 : c.shownYear)));
+        client.Reply("inputbirth", "2");
+        window.CloseWindow();
+    }
+}
+
+}  // namespace
+}  // namespace stylist

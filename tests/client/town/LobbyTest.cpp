@@ -5,23 +5,32 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "client/app/GUI_IDManager.h"
 #include "client/app/Main.h"
 #include "client/dressroom/CharSlot.h"
 #include "client/town/InUICharSortingController_Lobby.h"
 #include "client/town/LobbyCharManager.h"
 #include "client/town/LobbyCharSlot2.h"
+#include "client/town/TownStore.h"
 #include "client/town/TownWindow.h"
 #include "client/town/UIJoystick.h"
 #include "engine/backends/headless/HeadlessInput.h"
 #include "engine/core/Node.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/Sprite.h"
 #include "protocol/Answer.h"
+#include "protocol/TownArea.h"
 #include "tests/client/dressroom/DressFixture.h"
 
 namespace stylist::test {
@@ -40,6 +49,13 @@ struct Other {
     float y;
     std::string costume = "0,-1,-1,-1";
 };
+
+// The report's text of a position, as the client writes it.
+std::string FloatText(float value) {
+    char text[64];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    return ec == std::errc() ? std::string(text, end) : "";
+}
 
 class LobbyTest : public ::testing::Test {
   protected:
@@ -97,22 +113,24 @@ class LobbyTest : public ::testing::Test {
 };
 
 TEST_F(LobbyTest, TheEntryReportCarriesTheFieldsAndThePositionBeforeMoving) {
-    Me().SetPosition({100.0f, -200.0f, 0.0f});
     Lobby().m_Joystick->position = {1.0f, 0.0f};  // held fully right from the start
     Main::m_TownWindow->OpenWindow();
     ASSERT_EQ(client.LastCommand(), "reportmypos");
-    const std::string costume = client.Room().m_CurDeckInfo.GetCostumeString();
+    // The first entry of a run starts at the player's own spot of the start area.
+    const LobbyVec3 start = LobbyCharManager::StartPosition(kMyCode);
+    EXPECT_EQ(Me().Position(), start);
+    const std::string costume = client.Room().GetCurDeckString();
     EXPECT_THAT(client.LastRecord(),
                 ElementsAre(Pair("select", "reportmypos"), Pair("UserID", "user-1"), Pair("id", "5150"),
-                            Pair("LastChatMessage", ""), Pair("PosX", "100"), Pair("PosY", "-200"),
-                            Pair("CostumeIndex", costume), Pair("StageType", "0"),
-                            Pair("UserIDLoginKey", "user-1"), Pair("LoginKey", "7")));
+                            Pair("LastChatMessage", ""), Pair("PosX", FloatText(start.x)),
+                            Pair("PosY", FloatText(start.y)), Pair("CostumeIndex", costume),
+                            Pair("StageType", "0"), Pair("UserIDLoginKey", "user-1"), Pair("LoginKey", "7")));
     // The timer is due on the first entry: a second report follows at once.
     client.Reply(Answer({}));
     client.Frames(3);
     EXPECT_EQ(client.http->Commands().size(), 2u);
     EXPECT_EQ(client.LastCommand(), "reportmypos");
-    EXPECT_GT(Me().Position().x, 100.0f);
+    EXPECT_GT(Me().Position().x, start.x);
     // The world follows the own avatar sideways only.
     EXPECT_EQ(Lobby().m_LobbyWorldRoot->localPosition.x, -Me().Position().x);
     EXPECT_EQ(Lobby().m_LobbyWorldRoot->localPosition.y, 0.0f);
@@ -312,7 +330,7 @@ TEST_F(LobbyTest, EnteringReloadsTheOwnAvatarAndShowsStageZero) {
     Enter();
     EXPECT_EQ(Me().m_LobbyCharData.m_NickName, "Mina");
     EXPECT_EQ(Me().m_LobbyCharData.m_ID, kMyCode);
-    EXPECT_EQ(Me().m_LobbyCharData.m_DeckString, client.Room().m_CurDeckInfo.GetCostumeString());
+    EXPECT_EQ(Me().m_LobbyCharData.m_DeckString, client.Room().GetCurDeckString());
     EXPECT_TRUE(Me().m_isMyChar);
     EXPECT_TRUE(Lobby().m_Town0BuildRoot->ActiveSelf());
     EXPECT_FALSE(Lobby().m_Town1BuildRoot->ActiveSelf());
@@ -322,6 +340,158 @@ TEST_F(LobbyTest, EnteringReloadsTheOwnAvatarAndShowsStageZero) {
     EXPECT_TRUE(Lobby().m_Town2BuildRoot->ActiveSelf());
     Lobby().SetLobbyStage(7);
     EXPECT_FALSE(Lobby().m_Town2BuildRoot->ActiveSelf());
+}
+
+// Players appear spread over the start area, each in full view of a shop
+// that the contest card in the screen's corner does not cover.
+TEST_F(LobbyTest, StartPositionsSpreadOverTheStartAreaInViewOfAShop) {
+    Enter();
+    std::vector<const TownStore*> stores;
+    Lobby().m_Town0BuildRoot->GetComponentsInChildren(stores, true);
+    ASSERT_FALSE(stores.empty());
+    const engine::Node* card = GUI_IDManager::FindNode(TownWindow::kContest1DressId);
+    ASSERT_NE(card, nullptr);
+    const auto* frame = card->GetComponentInChildren<engine::Sprite>();
+    ASSERT_NE(frame, nullptr);
+    const float cardLeft = frame->WorldRect().Left();
+    std::set<int> columns;
+    std::set<int> rows;
+    namespace town = protocol::town;
+    for (int code = 1; code <= 400; ++code) {
+        const LobbyVec3 at = LobbyCharManager::StartPosition(code * 7919);
+        ASSERT_TRUE(at.x >= town::kStartMinX && at.x <= town::kStartMaxX) << code << ": x " << at.x;
+        ASSERT_TRUE(at.y >= town::kStartMinY && at.y <= town::kStartMaxY) << code << ": y " << at.y;
+        columns.insert(
+            static_cast<int>((at.x - town::kStartMinX) / (town::kStartMaxX - town::kStartMinX) * 9.999f));
+        rows.insert(
+            static_cast<int>((at.y - town::kStartMinY) / (town::kStartMaxY - town::kStartMinY) * 9.999f));
+        bool inView = false;
+        for (const TownStore* store : stores) {
+            // On the screen centred on the player, with the world at -x.
+            const auto* picture = store->node().GetComponent<engine::Sprite>();
+            const float left = store->node().localPosition.x - picture->m_Size.x / 2 - at.x;
+            const float right = store->node().localPosition.x + picture->m_Size.x / 2 - at.x;
+            inView = inView || (left >= -320.0f && right <= cardLeft);
+        }
+        EXPECT_TRUE(inView) << "no shop in view from the start at " << at.x << "," << at.y;
+    }
+    EXPECT_EQ(columns.size(), 10u) << "the start spots bunch up across";
+    EXPECT_EQ(rows.size(), 10u) << "the start spots bunch up from front to back";
+    // Every spot is walkable ground, where the server keeps players too.
+    EXPECT_TRUE(town::Walkable(town::kStartMinX, town::kStartMinY));
+    EXPECT_TRUE(town::Walkable(town::kStartMaxX, town::kStartMaxY));
+
+    // Coming back (from a store, say) goes on from where the player left.
+    Me().SetPosition({900, -100, 0});
+    Main::m_TownWindow->CloseWindow();
+    Main::m_TownWindow->OpenWindow();
+    EXPECT_EQ(Me().Position(), (LobbyVec3{900, -100, 0}));
+}
+
+TEST_F(LobbyTest, AtMostTheNearestThirtyOthersAreShown) {
+    Enter();
+    Me().SetPosition({0, -200, 0});
+    // Forty others at growing distances, listed out of order.
+    std::vector<Other> crowd;
+    for (int k = 0; k < 40; ++k) {
+        const int rank = (k * 17) % 40;
+        crowd.push_back(
+            {100 + rank, "P" + std::to_string(rank), (rank % 2 ? 1.0f : -1.0f) * 20.0f * (rank + 1), -200});
+    }
+    Lobby().RES_reportmypos("1", Answer(crowd));
+    const std::vector<LobbyCharSlot2*> shown = InUse();
+    ASSERT_EQ(shown.size(), LobbyCharManager::kMaxShown);
+    for (const LobbyCharSlot2* slot : shown)
+        EXPECT_LT(slot->m_LobbyCharData.m_ID, 100 + static_cast<int>(LobbyCharManager::kMaxShown))
+            << slot->m_LobbyCharData.m_NickName << " is not among the nearest";
+    // The pool grows no further than what is shown.
+    Lobby().RES_reportmypos("1", Answer(crowd));
+    EXPECT_EQ(Lobby().m_OtherCharList.size(), LobbyCharManager::kMaxShown);
+}
+
+TEST_F(LobbyTest, AvatarsStepFacingTheirWayAndStandStillAtRest) {
+    Enter({{7, "Bora", 100, -100}});
+    LobbyCharSlot2& bora = *AvatarOf(7);
+    client.Frames(2);
+    ASSERT_NE(bora.m_Body, nullptr);
+    EXPECT_EQ(bora.m_Body->localPosition, (engine::Vec2{0, 0})) << "at rest";
+
+    struct Case {
+        float targetX;
+        float facing;
+    };
+    for (const Case c : {Case{300, 1}, Case{-200, -1}}) {
+        bora.m_LobbyCharData.m_Pos = {c.targetX, -100, 0};
+        float lowest = 1e9f;
+        float highest = -1e9f;
+        for (int frame = 0; frame < 12; ++frame) {
+            client.Frames(1);
+            EXPECT_TRUE(bora.m_isMoving);
+            EXPECT_EQ(bora.m_Facing, c.facing) << "walking to " << c.targetX;
+            EXPECT_GT(bora.m_Body->localScale.x * c.facing, 0.0f) << "walking to " << c.targetX;
+            lowest = std::min(lowest, bora.m_Body->localPosition.y);
+            highest = std::max(highest, bora.m_Body->localPosition.y);
+        }
+        EXPECT_GT(highest - lowest, LobbyCharSlot2::kBobHeight / 2)
+            << "no step while walking to " << c.targetX;
+        // Arrived: still, upright, in the last facing.
+        client.Frames(60);
+        EXPECT_FALSE(bora.m_isMoving);
+        EXPECT_EQ(bora.m_Body->localPosition, (engine::Vec2{0, 0}));
+        EXPECT_EQ(bora.m_Body->localScale, (engine::Vec2{c.facing, 1}));
+    }
+    // A jump (a report after a long gap) is no walk: the facing stays.
+    client.Frames(190);
+    Lobby().RES_reportmypos("1", Answer({{7, "Bora", 1500, -100}}));
+    client.Frames(1);
+    EXPECT_EQ(bora.m_Facing, -1);
+    EXPECT_EQ(bora.m_Body->localPosition, (engine::Vec2{0, 0}));
+}
+
+// Overlapping avatars: every name is drawn over every figure, and the
+// nearer (lower) avatar's name over the farther one's; the town's own
+// controls stay above them all.
+TEST_F(LobbyTest, NamesOfNearerAvatarsLieOverThoseOfFartherOnes) {
+    Enter({{7, "Far", 20, -100}, {8, "Near", 30, -130}, {9, "Middle", 25, -115}});
+    client.Frames(2);
+    engine::DrawList list;
+    list.Build(client.app->GetScene().Root());
+    std::map<std::string, std::size_t> nameAt;
+    std::size_t lastFigurePart = 0;
+    for (std::size_t i = 0; i < list.Commands().size(); ++i) {
+        const engine::DrawCommand& command = list.Commands()[i];
+        if (command.node == nullptr) continue;
+        if (command.kind == engine::DrawKind::Text && command.node->Name() == "Name")
+            nameAt[command.node->GetComponent<engine::Label>()->Text()] = i;
+        if (command.kind == engine::DrawKind::Quad && command.node->GetComponent<engine::SpriteRenderer>())
+            for (const engine::Node* up = command.node; up != nullptr; up = up->Parent())
+                if (up->GetComponent<LobbyCharSlot2>() != nullptr)
+                    lastFigurePart = std::max(lastFigurePart, i);
+    }
+    ASSERT_EQ(nameAt.count("Far") + nameAt.count("Middle") + nameAt.count("Near"), 3u);
+    EXPECT_GT(nameAt["Far"], lastFigurePart) << "a name lies under a figure";
+    EXPECT_LT(nameAt["Far"], nameAt["Middle"]);
+    EXPECT_LT(nameAt["Middle"], nameAt["Near"]);
+    // Their plates are moved clear of each other: every name shows whole.
+    std::vector<engine::Rect> plates;
+    for (const LobbyCharSlot2* slot : InUse()) {
+        engine::Rect box = slot->NameBox();
+        box.center.y += slot->m_Tag->node().localPosition.y;
+        plates.push_back(box);
+    }
+    for (std::size_t i = 0; i < plates.size(); ++i)
+        for (std::size_t j = i + 1; j < plates.size(); ++j) {
+            const engine::Rect& a = plates[i];
+            const engine::Rect& b = plates[j];
+            const bool meet =
+                a.Left() < b.Right() && b.Left() < a.Right() && a.Bottom() < b.Top() && b.Bottom() < a.Top();
+            EXPECT_FALSE(meet) << "plates " << i << " and " << j << " overlap at y " << a.center.y << " and "
+                               << b.center.y;
+        }
+    const auto* hud = Main::m_TownWindow->m_MainPanel->GetComponent<engine::Panel>();
+    ASSERT_NE(hud, nullptr);
+    for (const LobbyCharSlot2* slot : InUse()) EXPECT_LT(slot->m_Tag->m_Depth, hud->m_Depth);
+    EXPECT_LT(Me().m_Tag->m_Depth, hud->m_Depth);
 }
 
 class StickTest : public LobbyTest {

@@ -6,6 +6,7 @@
 
 #include "client/app/Main.h"
 #include "client/dressroom/ItemListSlot.h"
+#include "client/dressroom/OutfitEditor.h"
 #include "client/dressroom/SelectCharWindow.h"
 #include "client/net/PHPServerLayer.h"
 #include "client/net/UserData.h"
@@ -69,7 +70,7 @@ TEST(TownStoreWithServer, BuyInAStoreAndWearIt) {
     EXPECT_FALSE(entry->m_PriceRoot->ActiveSelf());
 
     entry->ClickBtn();
-    EXPECT_EQ(Main::m_SelectCharWindow->m_CurDeckInfo.m_CostumeIndex[3], item->index);
+    EXPECT_EQ(Main::m_OutfitEditor->m_CurDeckInfo.m_CostumeIndex[3], item->index);
     EXPECT_TRUE(entry->m_CheckObj->ActiveSelf());
 
     store.ClickTown();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/FileIO.h"
+#include "client/dressroom/CharSlot.h"
 #include "client/dressroom/EmptySlot.h"
 #include "client/dressroom/ItemTabSlot.h"
 #include "engine/core/Format.h"
@@ -47,7 +48,7 @@ class StoreScreen : public ::testing::Test {
 };
 
 TEST_F(StoreScreen, OpeningShowsTheStoresTabsAndFirstCategoryOverACopyOfTheOutfit) {
-    client->Room().m_CurDeckInfo.m_CostumeIndex[Slot3()] = tops[3]->index;  // not sold here
+    client->Editor().m_CurDeckInfo.m_CostumeIndex[Slot3()] = tops[3]->index;  // not sold here
     OpenStore();
     EXPECT_EQ(Store().m_StoreBg->m_SpriteName, "shopbg1");
     EXPECT_EQ(Store().m_TitleLabel->Text(), "Ribbon Boutique");
@@ -57,7 +58,7 @@ TEST_F(StoreScreen, OpeningShowsTheStoresTabsAndFirstCategoryOverACopyOfTheOutfi
     EXPECT_EQ(tabs, (std::vector<int>{5, 3, 6}));
     EXPECT_EQ(Store().m_pCurCAT, &client->Category(5));
     EXPECT_EQ(StoreListed(), (std::vector<int>{dress->index}));
-    EXPECT_EQ(Store().m_CurDeckInfo.GetCostumeString(), client->Room().GetCurDeckString());
+    EXPECT_EQ(Store().m_CharSlot->m_CurSetItemTable[Slot3()], tops[3]) << "the figure wears the outfit";
 
     // A tab press (the shared tab calls the store by name) lists that category.
     for (ItemTabSlot* tab : Store().m_SlotList)
@@ -114,25 +115,25 @@ TEST_F(StoreScreen, TryOnDressesBothOutfitsSavesAndPressingAgainTakesOff) {
     ItemListSlot* entry = EntryOf(*tops[0]);
     ASSERT_NE(entry, nullptr);
     entry->ClickBtn();
-    EXPECT_EQ(Store().m_CurDeckInfo.m_CostumeIndex[Slot3()], tops[0]->index);
-    EXPECT_EQ(client->Room().m_CurDeckInfo.m_CostumeIndex[Slot3()], tops[0]->index);
-    EXPECT_EQ(Main::m_FileIO->readStringFromFile(SelectCharWindow::kCostumeStateFile).value_or(""),
+    EXPECT_EQ(client->Editor().m_CurDeckInfo.m_CostumeIndex[Slot3()], tops[0]->index);
+    EXPECT_EQ(client->Editor().m_CurDeckInfo.m_CostumeIndex[Slot3()], tops[0]->index);
+    EXPECT_EQ(Main::m_FileIO->readStringFromFile(OutfitEditor::kCostumeStateFile).value_or(""),
               client->Room().GetCurDeckString());
     EXPECT_TRUE(entry->m_CheckObj->ActiveSelf());
 
     entry->ClickBtn();
-    EXPECT_EQ(Store().m_CurDeckInfo.m_CostumeIndex[Slot3()], -1);
-    EXPECT_EQ(client->Room().m_CurDeckInfo.m_CostumeIndex[Slot3()], -1);
+    EXPECT_EQ(client->Editor().m_CurDeckInfo.m_CostumeIndex[Slot3()], -1);
+    EXPECT_EQ(client->Editor().m_CurDeckInfo.m_CostumeIndex[Slot3()], -1);
     EXPECT_FALSE(entry->m_CheckObj->ActiveSelf());
 
     // The background slot's default is a picture, not nothing.
     ItemTable& background = Stock(*ItemsOf(*client, 17, 2).back(), 1);
     Store().ClickItemTab(&client->Category(17));
     EntryOf(background)->ClickBtn();
-    EXPECT_EQ(client->Room().m_CurDeckInfo.m_CostumeIndex[17], background.index);
+    EXPECT_EQ(client->Editor().m_CurDeckInfo.m_CostumeIndex[17], background.index);
     EntryOf(background)->ClickBtn();
-    EXPECT_EQ(Store().m_CurDeckInfo.m_CostumeIndex[17], 853);
-    EXPECT_EQ(client->Room().m_CurDeckInfo.m_CostumeIndex[17], 853);
+    EXPECT_EQ(client->Editor().m_CurDeckInfo.m_CostumeIndex[17], 853);
+    EXPECT_EQ(client->Editor().m_CurDeckInfo.m_CostumeIndex[17], 853);
 }
 
 TEST_F(StoreScreen, OnlyTheLastOfThreePressesKeepsTheCheckMarkAndTakeOffClearsIt) {
@@ -141,7 +142,7 @@ TEST_F(StoreScreen, OnlyTheLastOfThreePressesKeepsTheCheckMarkAndTakeOffClearsIt
     for (int k = 0; k < 3; ++k) EntryOf(*tops[static_cast<std::size_t>(k)])->ClickBtn();
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(EntryOf(*tops[static_cast<std::size_t>(k)])->m_CheckObj->ActiveSelf(), k == 2) << k;
-    EXPECT_EQ(client->Room().m_CurDeckInfo.m_CostumeIndex[Slot3()], tops[2]->index);
+    EXPECT_EQ(client->Editor().m_CurDeckInfo.m_CostumeIndex[Slot3()], tops[2]->index);
 
     // Away to another tab and back: the worn entry is found again.
     Store().ClickItemTab(&client->Category(5));
@@ -152,7 +153,7 @@ TEST_F(StoreScreen, OnlyTheLastOfThreePressesKeepsTheCheckMarkAndTakeOffClearsIt
     EXPECT_TRUE(EntryOf(*tops[0])->m_CheckObj->ActiveSelf());
 
     Store().node().GetComponentInChildren<EmptySlot>()->ClickBtn();
-    EXPECT_EQ(client->Room().m_CurDeckInfo.m_CostumeIndex[Slot3()], -1);
+    EXPECT_EQ(client->Editor().m_CurDeckInfo.m_CostumeIndex[Slot3()], -1);
     EXPECT_FALSE(EntryOf(*tops[0])->m_CheckObj->ActiveSelf());
 }
 
@@ -161,25 +162,22 @@ TEST_F(StoreScreen, UnownedItemsTakeTheDressingRoomsCheck) {
     Store().ClickItemTab(&client->Category(3));
     struct Case {
         int buyType;
-        int code;  // 0: no message
+        int code;
         bool pending;
     };
-    const Case cases[] = {{3, 121, false}, {2, 122, false}, {4, 0, true}};
+    // A video item asks the room's video question here too.
+    const Case cases[] = {{3, 121, false}, {2, 122, false}, {4, 127, true}};
     for (const Case& c : cases) {
-        client->Room().m_pBuyItemTable = nullptr;
+        client->Editor().m_pBuyItemTable = nullptr;
         Stock(*tops[0], 1, c.buyType, 0);
         Store().UpdateItemList();
         EntryOf(*tops[0])->ClickBtn();
         const auto shown = client->Messages();
-        if (c.code != 0) {
-            ASSERT_EQ(shown.size(), 1u) << c.buyType;
-            EXPECT_EQ(shown[0].type, GameMessageType::NorMessage);
-            EXPECT_EQ(shown[0].text, Main::m_ErrorList->GetErrorText(c.code));
-        } else {
-            EXPECT_THAT(shown, IsEmpty()) << "a video item asks nothing here";
-        }
-        EXPECT_EQ(client->Room().m_pBuyItemTable == tops[0], c.pending) << c.buyType;
-        EXPECT_EQ(Store().m_CurDeckInfo.m_CostumeIndex[Slot3()], -1) << c.buyType;
+        ASSERT_EQ(shown.size(), 1u) << c.buyType;
+        EXPECT_EQ(shown[0].type, c.buyType == 4 ? GameMessageType::BuyItemAds : GameMessageType::NorMessage);
+        EXPECT_EQ(shown[0].text, Main::m_ErrorList->GetErrorText(c.code));
+        EXPECT_EQ(client->Editor().m_pBuyItemTable == tops[0], c.pending) << c.buyType;
+        EXPECT_EQ(client->Editor().m_CurDeckInfo.m_CostumeIndex[Slot3()], -1) << c.buyType;
         EXPECT_THAT(client->http->Commands(), IsEmpty());
         client->ClearMessages();
     }
@@ -188,7 +186,7 @@ TEST_F(StoreScreen, UnownedItemsTakeTheDressingRoomsCheck) {
     Store().UpdateItemList();
     EntryOf(*tops[0])->ClickBtn();
     EXPECT_THAT(client->Messages(), IsEmpty());
-    EXPECT_EQ(Store().m_CurDeckInfo.m_CostumeIndex[Slot3()], tops[0]->index);
+    EXPECT_EQ(client->Editor().m_CurDeckInfo.m_CostumeIndex[Slot3()], tops[0]->index);
 }
 
 TEST_F(StoreScreen, BuyingWithJewelsRefreshesTheEntryWithoutWearingIt) {
@@ -218,15 +216,15 @@ TEST_F(StoreScreen, BuyingWithJewelsRefreshesTheEntryWithoutWearingIt) {
     EXPECT_EQ(item.m_isBuy, 1);
     EXPECT_FALSE(entry->m_PriceRoot->ActiveSelf());
     EXPECT_EQ(Store().m_RubyLabel->Text(), "1,000");
-    EXPECT_EQ(Store().m_CurDeckInfo.m_CostumeIndex[Slot3()], -1) << "bought, not yet worn";
+    EXPECT_EQ(client->Editor().m_CurDeckInfo.m_CostumeIndex[Slot3()], -1) << "bought, not yet worn";
     entry->ClickBtn();
-    EXPECT_EQ(client->Room().m_CurDeckInfo.m_CostumeIndex[Slot3()], item.index);
+    EXPECT_EQ(client->Editor().m_CurDeckInfo.m_CostumeIndex[Slot3()], item.index);
 }
 
 TEST_F(StoreScreen, ClosedStoreIgnoresTheDressingRoomsPresses) {
     OpenStore();
     Store().ClickTown();
-    const std::string storeOutfit = Store().m_CurDeckInfo.GetCostumeString();
+    const ItemTable* storeShows = Store().m_CharSlot->m_CurSetItemTable[Slot3()];
     Main::CallOp("TownWindow", "ClickTown");
     ASSERT_TRUE(client->Room().m_isVisible);
     client->Room().ClickItemTab(&client->Category(3));
@@ -235,8 +233,9 @@ TEST_F(StoreScreen, ClosedStoreIgnoresTheDressingRoomsPresses) {
         if (slot->m_isUse && slot->m_pITM == tops[0]) roomEntry = slot;
     ASSERT_NE(roomEntry, nullptr);
     roomEntry->ClickBtn();
-    EXPECT_EQ(client->Room().m_CurDeckInfo.m_CostumeIndex[Slot3()], tops[0]->index);
-    EXPECT_EQ(Store().m_CurDeckInfo.GetCostumeString(), storeOutfit);
+    EXPECT_EQ(client->Editor().m_CurDeckInfo.m_CostumeIndex[Slot3()], tops[0]->index);
+    EXPECT_EQ(Store().m_CharSlot->m_CurSetItemTable[Slot3()], storeShows)
+        << "the closed store's figure stays";
     for (ItemTabSlot* tab : client->Room().m_SlotList_R)
         if (tab->m_isUse && tab->m_pCAT->m_Index == 5) tab->Click();
     EXPECT_EQ(Store().m_pCurCAT, &client->Category(5)) << "unchanged since the store closed";

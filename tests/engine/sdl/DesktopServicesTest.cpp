@@ -16,6 +16,7 @@
 #include "engine/backends/sdl/DesktopGallery.h"
 #include "engine/backends/sdl/DesktopShareSheet.h"
 #include "engine/backends/sdl/PngCodec.h"
+#include "engine/backends/sdl/SdlClipboard.h"
 
 namespace {
 
@@ -137,6 +138,20 @@ TEST(PngCodec, RejectsWhatIsNotAPicture) {
     engine::Image shortPixels(4, 4);
     shortPixels.rgba.resize(3);
     EXPECT_THAT(engine::EncodePngBytes(shortPixels), IsEmpty());
+}
+
+// The desktop clipboard holds what was copied, Korean included; what another
+// program left there reaches the game as whole, visible characters only.
+TEST(SdlClipboard, CopiesAndPastesTextOfTheSession) {
+    auto session = engine::SdlSession::Open({"test", 640, 960, true, false});
+    ASSERT_NE(session, nullptr);
+    engine::SdlClipboard clipboard;
+    ASSERT_TRUE(clipboard.SetText("1ABC 코디"));
+    EXPECT_EQ(clipboard.GetText(), std::optional<std::string>("1ABC 코디"));
+    ASSERT_TRUE(clipboard.SetText("CODE\r\n\x01"));
+    EXPECT_EQ(clipboard.GetText(), std::optional<std::string>("CODE"));
+    ASSERT_TRUE(clipboard.SetText(""));
+    EXPECT_EQ(clipboard.GetText(), std::nullopt);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -255,6 +256,40 @@ TEST_F(Front, StopsWhileConnectionsAreOpen) {
     m_Server->Stop();
     m_Server->Wait();
     EXPECT_TRUE(idle.PeerClosed());
+}
+
+// A handler whose database the test makes unreachable and reachable again.
+class SwitchedHandler : public EchoHandler {
+  public:
+    explicit SwitchedHandler(const std::atomic<bool>& reachable) : m_Reachable(reachable) {}
+    bool Healthy() override { return m_Reachable; }
+
+  private:
+    const std::atomic<bool>& m_Reachable;
+};
+
+TEST(FrontHealth, AnswersTheHandlersReachOfItsDatabaseOnEveryThread) {
+    static std::atomic<bool> reachable{true};
+    server::HttpServerOptions options;
+    options.listen = "127.0.0.1:0";
+    options.ioThreads = kThreads;
+    server::HttpServer http(options, MakeCipher(kKey),
+                            [] { return std::make_unique<SwitchedHandler>(reachable); });
+    std::string error;
+    ASSERT_TRUE(http.Start(&error)) << error;
+    const std::string url = "http://" + http.BoundAddress() + "/healthz";
+    servertest::TestClient client(url, kKey);
+    for (const bool up : {true, false, true}) {
+        reachable = up;
+        // Fresh connections reach every I/O thread in turn.
+        for (int i = 0; i < 2 * kThreads; ++i) {
+            servertest::TestClient fresh(url, kKey);
+            const auto reply = fresh.Request("GET", url);
+            EXPECT_EQ(reply.status, up ? 200 : 503) << reply.error;
+            EXPECT_EQ(reply.body, up ? "ok\n" : "database unavailable\n");
+        }
+    }
+    EXPECT_EQ(client.Request("DELETE", url).status, 404) << "only GET asks for the health";
 }
 
 }  // namespace

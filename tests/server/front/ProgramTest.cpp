@@ -56,7 +56,7 @@ TEST(Program, RefusesABadCommandLineNamingTheWordAtFault) {
         std::string expected;
     } cases[] = {
         {{},
-         "usage: stylist-server --settings FILE\n"
+         "usage: stylist-server --settings FILE [--listen HOST:PORT] [--metrics-listen HOST:PORT]\n"
          "       stylist-server admin --settings FILE COMMAND [ARGUMENTS...]\n"},
         {{"--settings"}, "stylist-server: option --settings needs a value\nusage: stylist-server"},
         {{"--settings", "x.json", "extra"}, "stylist-server: unexpected argument 'extra'\nusage:"},

@@ -34,7 +34,7 @@ TEST(ServerSettings, ReadsEveryKeyAndKeepsDefaultsForTheRest) {
     SettingsFile file(
         R"({"listen":"127.0.0.1:0","path":"/game","cipher_key":")" + kKey +
         R"(","database":"sqlite:/tmp/x.sqlite","game_tables":"/t","max_body_bytes":4096,"io_threads":3,
-        "economy":{"starting_jewels":7,"client_version":"2.5","vote_lock_seconds":60}})");
+        "economy":{"starting_jewels":7,"client_version":"2.5","vote_lock_seconds":60,"town_max_players":12}})");
     std::string error;
     auto s = server::LoadServerSettings(file.Path(), &error);
     ASSERT_TRUE(s) << error;
@@ -48,6 +48,7 @@ TEST(ServerSettings, ReadsEveryKeyAndKeepsDefaultsForTheRest) {
     EXPECT_EQ(s->economy.startingJewels, 7);
     EXPECT_EQ(s->economy.clientVersion, "2.5");
     EXPECT_EQ(s->economy.voteLockSeconds, 60);
+    EXPECT_EQ(s->economy.townMaxPlayers, 12);
     EXPECT_EQ(s->economy.videoRewardJewels, server::EconomySettings{}.videoRewardJewels);
 }
 
@@ -56,7 +57,8 @@ TEST(ServerSettings, ReadsTheLimitsAndTheTrustedProxiesInTheirNormalForm) {
                       R"(","max_connections":500,"max_connections_per_address":20,
         "header_timeout_seconds":3,"trusted_proxies":["10.0.0.1","::ffff:10.0.0.2","2001:DB8::1"],
         "new_accounts_per_address_per_hour":4,"friend_code_rewards_per_day":6,
-        "key_failures_before_delay":7,"key_failure_delay_seconds":2})");
+        "key_failures_before_delay":7,"key_failure_delay_seconds":2,
+        "reuse_port":true,"metrics_listen":"127.0.0.1:9100"})");
     std::string error;
     auto s = server::LoadServerSettings(file.Path(), &error);
     ASSERT_TRUE(s) << error;
@@ -68,6 +70,8 @@ TEST(ServerSettings, ReadsTheLimitsAndTheTrustedProxiesInTheirNormalForm) {
     EXPECT_EQ(s->rates.friendCodeRewardsPerDay, 6);
     EXPECT_EQ(s->rates.keyFailuresBeforeDelay, 7);
     EXPECT_EQ(s->rates.keyFailureDelaySeconds, 2);
+    EXPECT_TRUE(s->reusePort);
+    EXPECT_EQ(s->metricsListen, "127.0.0.1:9100");
 
     SettingsFile plain(R"({"cipher_key":")" + kKey + R"("})");
     auto d = server::LoadServerSettings(plain.Path(), &error);
@@ -76,6 +80,8 @@ TEST(ServerSettings, ReadsTheLimitsAndTheTrustedProxiesInTheirNormalForm) {
     EXPECT_EQ(d->headerTimeoutSeconds, 10);
     EXPECT_THAT(d->trustedProxies, ::testing::IsEmpty());
     EXPECT_EQ(d->rates.keyFailuresBeforeDelay, 5);
+    EXPECT_FALSE(d->reusePort);
+    EXPECT_EQ(d->metricsListen, "") << "no metrics listener unless asked for";
 }
 
 TEST(ServerSettings, OnlyTheKeyIsRequired) {
@@ -110,6 +116,8 @@ TEST(ServerSettings, RefusesBadFilesWithAMessageNamingTheProblem) {
          "\"max_body_bytes\" must be a whole number"},
         {"number out of range", "{" + key + R"(,"economy":{"starting_jewels":-5}})",
          "economy.starting_jewels"},
+        {"town list out of range", "{" + key + R"(,"economy":{"town_max_players":5000}})",
+         "economy.town_max_players"},
         {"listen without port", "{" + key + R"(,"listen":"127.0.0.1"})", "\"listen\""},
         {"port too large", "{" + key + R"(,"listen":"127.0.0.1:70000"})", "\"listen\""},
         {"path without slash", "{" + key + R"(,"path":"api"})", "\"path\""},
@@ -124,6 +132,10 @@ TEST(ServerSettings, RefusesBadFilesWithAMessageNamingTheProblem) {
          "\"trusted_proxies\" must be a list of IP addresses"},
         {"proxies not a list", "{" + key + R"(,"trusted_proxies":"10.0.0.1"})", "\"trusted_proxies\""},
         {"no header timeout", "{" + key + R"(,"header_timeout_seconds":0})", "\"header_timeout_seconds\""},
+        {"reuse_port not true or false", "{" + key + R"(,"reuse_port":1})",
+         "\"reuse_port\" must be true or false"},
+        {"metrics address without a port", "{" + key + R"(,"metrics_listen":"127.0.0.1"})",
+         "\"metrics_listen\""},
         {"not an object", R"(["cipher_key"])", "one JSON object"},
         {"not JSON", "cipher_key = x", "not valid JSON"},
     };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "protocol/Answer.h"
+#include "tests/server/game/ContestHelpers.h"
 #include "tests/server/game/GameFixture.h"
 
 namespace {
@@ -19,44 +20,14 @@ using ::testing::IsEmpty;
 using gametest::GameFixture;
 using gametest::Session;
 
-using Records = std::vector<std::vector<std::string>>;
-
-Records RecordsOf(const server::Answer& answer) {
-    Records out;
-    for (std::string_view record : protocol::SplitRecords(answer.payload)) {
-        std::vector<std::string> fields;
-        for (std::string_view field : protocol::SplitFields(record)) fields.emplace_back(field);
-        out.push_back(std::move(fields));
-    }
-    return out;
-}
-
-const char* kOutfit = "0,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,853,-1,-1";
-
-Session Enter(GameFixture& game, const std::string& device, const std::string& nick) {
-    const Session session = game.Login(device, nick);
-    const server::Answer entered =
-        game.Call("uploadcontest",
-                  {{"UserID", session.id}, {"UserNickName", nick}, {"CostumeIndex", kOutfit}}, session);
-    EXPECT_EQ(entered.result, "1") << device;
-    return session;
-}
-
-server::Answer Deal(GameFixture& game, const Session& s, const char* video = "0") {
-    return game.Call("getcontestcostume", {{"UserID", s.id}, {"VoteAds", video}}, s);
-}
-
-server::Answer Vote(GameFixture& game, const Session& s, const std::vector<std::string>& entry,
-                    const std::string& rank = "1") {
-    return game.Call(
-        "contestvote",
-        {{"UserID", s.id}, {"voteid", entry.at(0)}, {"voteUserID", entry.at(3)}, {"voterank", rank}}, s);
-}
+using namespace contesttest;
 
 // Six players enter; the seventh votes.
 struct ContestGame {
     ContestGame() {
         economy.voteLockSeconds = 600;
+        economy.voteVideoRoundsPerDay = 1000;
+        economy.voteVideoRoundIntervalSeconds = 0;
         game = std::make_unique<GameFixture>(economy);
         for (int i = 0; i < 6; ++i)
             players.push_back(Enter(*game, "dev-" + std::to_string(i), "Nick" + std::to_string(i)));
@@ -179,20 +150,28 @@ TEST(ContestRanking, LeadersByLikesWithEarlierEntryFirstOnATie) {
     for (long long id = 1; id <= 6; ++id) expected.push_back({-likes[std::to_string(id)], id});
     std::sort(expected.begin(), expected.end());
     for (std::size_t i = 0; i < 3; ++i) {
-        ASSERT_EQ(ranking[i].size(), 3u);
+        // The first record also names the last finished season's winner (none yet).
+        ASSERT_EQ(ranking[i].size(), i == 0 ? 10u : 6u);
         const long long id = expected[i].second;
         EXPECT_EQ(ranking[i][0], "Nick" + std::to_string(id - 1)) << "place " << i + 1;
         EXPECT_EQ(ranking[i][1], kOutfit);
         EXPECT_EQ(ranking[i][2], std::to_string(-expected[i].first));
+        EXPECT_EQ(ranking[i][3], "1") << "the first season";
+        EXPECT_EQ(ranking[i][5], "0") << "a player's entry";
     }
+    EXPECT_THAT(std::vector<std::string>(ranking[0].begin() + 6, ranking[0].end()),
+                ::testing::ElementsAre("0", "", "", "0"));
 }
 
-TEST(ContestRanking, EmptyContestAnswersNoRecords) {
+TEST(ContestRanking, AnEmptySeasonAnswersOneRecordStandingForTheSeason) {
     GameFixture game;
     const Session s = game.Login("dev-1");
     const server::Answer ranking = game.Call("contestranking", {{"UserID", s.id}}, s);
     EXPECT_EQ(ranking.result, "1");
-    EXPECT_THAT(RecordsOf(ranking), IsEmpty());
+    // Costume "-" is no outfit, so a client that reads three fields skips it.
+    const std::string end = std::to_string(static_cast<long long>(game.m_Now) + 7 * 86400);
+    EXPECT_THAT(RecordsOf(ranking), ::testing::ElementsAre(::testing::ElementsAre("", "-", "0", "1", end, "0",
+                                                                                  "0", "", "", "0")));
 }
 
 }  // namespace

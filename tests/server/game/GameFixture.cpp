@@ -1,14 +1,18 @@
 #include "tests/server/game/GameFixture.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "server/rules/GameRulesLoader.h"
 #include "server/store/OpenStore.h"
+#include "tests/server/support/PgCluster.h"
 
 namespace gametest {
 
@@ -53,6 +57,85 @@ void WriteFixtureTables(const std::string& folder) {
     write(folder + "/assets/text/BadWords.txt", "badword\r\n\xEB\xB0\x94\xEB\xB3\xB4\n\n");  // "바보"
 }
 
+servertest::PgCluster& SharedPgCluster(std::string* error) {
+    static servertest::PgCluster cluster;
+    static const bool started = [] {
+        if (servertest::PgCluster::ServerBinDir().empty()) return false;
+        return cluster.Start();
+    }();
+    if (!started) {
+        *error =
+            servertest::PgCluster::ServerBinDir().empty()
+                ? "PostgreSQL's server binaries (initdb, pg_ctl) are not installed: run scripts/install-deps"
+                : "the test cluster did not start: " + cluster.Error();
+    }
+    return cluster;
+}
+
+namespace {
+
+// Runs one statement on a PostgreSQL database; the first value of the first row.
+bool PgExec(const std::string& conninfo, const std::string& sql, std::string* value, std::string* error) {
+    PGconn* connection = PQconnectdb(conninfo.c_str());
+    bool ok = PQstatus(connection) == CONNECTION_OK;
+    if (ok) {
+        PGresult* result = PQexec(connection, sql.c_str());
+        const ExecStatusType status = PQresultStatus(result);
+        ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+        if (ok && value != nullptr && PQntuples(result) > 0 && PQnfields(result) > 0 &&
+            !PQgetisnull(result, 0, 0))
+            *value = PQgetvalue(result, 0, 0);
+        PQclear(result);
+    }
+    if (!ok && error != nullptr) *error = PQerrorMessage(connection);
+    PQfinish(connection);
+    return ok;
+}
+
+std::string NewPgDatabase(std::string* skip) {
+    servertest::PgCluster& cluster = SharedPgCluster(skip);
+    if (!skip->empty()) return "";
+    static std::atomic<int> counter{0};
+    const std::string schema = "store_" + std::to_string(counter++);
+    std::string error;
+    if (!PgExec(cluster.ConnectionString(), "CREATE SCHEMA " + schema, nullptr, &error)) {
+        ADD_FAILURE() << "CREATE SCHEMA " << schema << ": " << error;
+        return "";
+    }
+    return cluster.Uri() + "&options=-c%20search_path%3D" + schema;
+}
+
+}  // namespace
+
+std::string NewPostgresDatabase(std::string* skip) {
+    return NewPgDatabase(skip);
+}
+
+bool PostgresExec(const std::string& database, const std::string& sql, std::string* value,
+                  std::string* error) {
+    return PgExec(database, sql, value, error);
+}
+
+long long NewStoreAccount(server::Store& store, const std::string& googleId, long long jewels,
+                          int friendCode) {
+    server::LoginInput input;
+    input.googleId = googleId;
+    input.nickName = "nick-" + googleId;
+    input.securityCode = "s";
+    input.startingJewels = jewels;
+    input.newLoginKey = 77;
+    input.now = 1000;
+    input.friendCodeSource = [friendCode] { return friendCode; };
+    const server::LoginOutcome outcome = store.LoginAccount(input);
+    EXPECT_EQ(outcome.status, server::StoreStatus::Ok);
+    return outcome.account.id;
+}
+
+bool ExecSql(const std::string& database, const std::string& sql, std::string* value, std::string* error) {
+    const bool postgres = database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0;
+    return StoreKinds()[postgres ? 1 : 0].exec(database, sql, value, error);
+}
+
 const std::vector<StoreKind>& StoreKinds() {
     static const std::vector<StoreKind> kinds = {
         StoreKind{
@@ -77,8 +160,29 @@ const std::vector<StoreKind>& StoreKinds() {
                 return ok;
             },
             "SELECT typeof(jewels) FROM accounts", "integer"},
+        StoreKind{"Postgres", [](const std::string&, std::string* skip) { return NewPgDatabase(skip); },
+                  PgExec, "SELECT pg_typeof(jewels)::text FROM accounts", "bigint"},
     };
     return kinds;
+}
+
+std::string GameFixture::ChooseDatabase(const std::string& folder) {
+    // STYLIST_GAME_STORE=postgres plays every game test on a PostgreSQL database instead.
+    const char* kind = std::getenv("STYLIST_GAME_STORE");
+    if (kind == nullptr || std::string(kind) != "postgres") return "sqlite:" + folder + "/db/game.sqlite";
+    if (servertest::PgCluster::ServerBinDir().empty()) {
+        static const bool told = [] {
+            std::fprintf(stderr,
+                         "PostgreSQL's server binaries are not installed: the game tests run on SQLite\n");
+            return true;
+        }();
+        (void)told;
+        return "sqlite:" + folder + "/db/game.sqlite";
+    }
+    std::string skip;
+    std::string database = NewPostgresDatabase(&skip);
+    if (database.empty()) ADD_FAILURE() << "STYLIST_GAME_STORE=postgres: " << skip;
+    return database;
 }
 
 GameFixture::GameFixture(server::EconomySettings economy) : m_Economy(economy) {
@@ -86,10 +190,18 @@ GameFixture::GameFixture(server::EconomySettings economy) : m_Economy(economy) {
     m_Handler = NewHandler();
 }
 
+GameFixture::GameFixture(server::EconomySettings economy,
+                         const std::function<void(const std::string&)>& moreTables)
+    : m_Economy(economy) {
+    WriteFixtureTables(m_Folder.Path());
+    moreTables(m_Folder.Path() + "/client/GameTable");
+    m_Handler = NewHandler();
+}
+
 server::ServerSettings GameFixture::Settings() const {
     server::ServerSettings settings;
     settings.cipherKey = std::string(32, 'k');
-    settings.database = "sqlite:" + m_Folder.Path() + "/db/game.sqlite";
+    settings.database = m_Database;
     settings.gameTables = m_Folder.Path() + "/client/GameTable";
     settings.economy = m_Economy;
     return settings;

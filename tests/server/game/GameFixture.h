@@ -1,5 +1,6 @@
 #pragma once
-// A game service in-process on a temporary SQLite file, with small tables of
+// A game service in-process on a temporary SQLite file (or, with
+// STYLIST_GAME_STORE=postgres, a PostgreSQL database), with small tables of
 // our own and a clock the test sets.
 
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include "protocol/Answer.h"
 #include "server/commands/GameService.h"
 #include "server/core/ServerSettings.h"
+#include "server/store/Store.h"
+#include "tests/server/support/PgCluster.h"
 
 namespace gametest {
 
@@ -66,6 +69,22 @@ struct StoreKind {
     std::string jewelsType;
 };
 const std::vector<StoreKind>& StoreKinds();
+// A new account made straight in the store (nickname "nick-" + googleId, login
+// key 77) with the friend code given; its id.
+long long NewStoreAccount(server::Store& store, const std::string& googleId, long long jewels,
+                          int friendCode);
+
+// One statement on any database setting the fixtures make (SQLite or PostgreSQL),
+// as StoreKind::exec.
+bool ExecSql(const std::string& database, const std::string& sql, std::string* value, std::string* error);
+// One throwaway PostgreSQL cluster for the whole test program, started when a
+// test first asks for it; *error says why when it is not running.
+servertest::PgCluster& SharedPgCluster(std::string* error);
+// A fresh, empty PostgreSQL database (a schema of its own on the program's one
+// throwaway cluster) as a "database" setting, or "" with *skip saying why not.
+std::string NewPostgresDatabase(std::string* skip);
+bool PostgresExec(const std::string& database, const std::string& sql, std::string* value,
+                  std::string* error);
 inline void PrintTo(const StoreKind& kind, std::ostream* out) {
     *out << kind.name;
 }
@@ -73,6 +92,8 @@ inline void PrintTo(const StoreKind& kind, std::ostream* out) {
 class GameFixture {
   public:
     explicit GameFixture(server::EconomySettings economy = {});
+    // moreTables writes further table files into the tables folder before the first handler starts.
+    GameFixture(server::EconomySettings economy, const std::function<void(const std::string&)>& moreTables);
 
     server::ServerSettings Settings() const;
     // A second handler on its own connection to the same file (as another I/O thread).
@@ -88,8 +109,10 @@ class GameFixture {
     Session m_Last;
     TempFolder m_Folder;
     server::EconomySettings m_Economy;
+    std::string m_Database = ChooseDatabase(m_Folder.Path());  // the handlers' "database" setting
 
   private:
+    static std::string ChooseDatabase(const std::string& folder);
     std::unique_ptr<server::RequestHandler> m_Handler;
 };
 

@@ -155,7 +155,9 @@ TEST_F(HttpGame, ReplayedRequestsPayNothingMore) {
         const auto b = protocol::SplitAnswerLine(client.Decipher(second.body).value_or(""));
         ASSERT_TRUE(a && b);
         EXPECT_EQ(a->result, "1") << record.Entries()[0].second;
-        EXPECT_TRUE(b->result != "1" || protocol::SplitFields(protocol::SplitRecords(b->payload)[0])[2] == "")
+        // A replayed mail claim pays none ("0" paid now) and names the mail again, so that
+        // a client whose first answer was lost ends as it would have.
+        EXPECT_TRUE(b->result != "1" || b->payload == "0`1080`" + welcome + "`&")
             << record.Entries()[0].second << ": " << b->result << " " << b->payload;
     }
     EXPECT_EQ(TestClient::FirstRecordFields(client.Login("device-0001", "n"))[5],

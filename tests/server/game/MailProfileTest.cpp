@@ -38,7 +38,7 @@ TEST(Mail, ListAndCollectEachRewardOnce) {
     // The welcome mail: from, to, send time, kind, temp value, value, id, message.
     ASSERT_EQ(mails[0].size(), 8u);
     EXPECT_EQ(mails[0][1], "Anna");
-    EXPECT_EQ(mails[0][2], "2023-11-14 22:13");
+    EXPECT_EQ(mails[0][2], "2023-11-15 07:13") << "Korean wall-clock time, as the game shows dates";
     EXPECT_EQ(mails[0][5], "100");
     EXPECT_EQ(mails[1][3], "Mail");
     EXPECT_EQ(mails[2][0], "Contest winner");
@@ -50,11 +50,13 @@ TEST(Mail, ListAndCollectEachRewardOnce) {
     ASSERT_EQ(claim.size(), 1u);
     EXPECT_EQ(claim[0][1], "670");  // 500 + 100 + 70
     EXPECT_EQ(claim[0][2], welcome + "," + contest);
-    // Replayed: nothing more is paid and nothing is listed.
+    // Replayed (its answer lost on the way): nothing more is paid, and the answer names the
+    // same mails with the total as it stands, so the retrying client ends where one claim would.
     const auto again =
         Records(game.Call("getmailboxreward", {{"UserID", user.id}, {"MailUniqueIndexArray", all}}));
+    EXPECT_EQ(again[0][0], "0");
     EXPECT_EQ(again[0][1], "670");
-    EXPECT_EQ(again[0][2], "");
+    EXPECT_EQ(again[0][2], welcome + "," + contest);
     const auto left = Records(game.Call("getmaillist", {{"UserID", user.id}}));
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0][6], plain);
@@ -70,6 +72,72 @@ TEST(Mail, AnotherUsersMailCannotBeCollected) {
     EXPECT_EQ(claim[0][1], "500");
     EXPECT_EQ(claim[0][2], "");
     EXPECT_EQ(Records(game.Call("getmaillist", {{"UserID", other.id}}, other)).size(), 1u);
+}
+
+TEST(Mail, AnItemGiftGrantsItsItemOnceAndEveryClaimAnswerCarriesIt) {
+    GameFixture game;
+    const Session user = game.Login("dev-1", "Anna");
+    SendMail(game, user.id, "Item", std::to_string(gametest::kDress));
+    SendMail(game, user.id, "Item", "777");  // no such item
+    const auto mails = Records(game.Call("getmaillist", {{"UserID", user.id}}));
+    ASSERT_EQ(mails.size(), 3u);
+    EXPECT_EQ(mails[1][3], "Item");
+    EXPECT_EQ(mails[1][5], std::to_string(gametest::kDress));
+    const std::string gift = mails[1][6], unknown = mails[2][6];
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "claimed" : "claimed again");
+        const auto claim = Records(game.Call(
+            "getmailboxreward", {{"UserID", user.id}, {"MailUniqueIndexArray", gift + "," + unknown}}));
+        ASSERT_EQ(claim.size(), 1u);
+        EXPECT_EQ(claim[0], (std::vector<std::string>{round == 0 ? "2" : "0", "500", gift + "," + unknown,
+                                                      std::to_string(gametest::kDress)}))
+            << "no jewels for a gift; an item the tables lack is not named";
+    }
+    // Owned now: buying it is refused as already owned, and nothing was charged.
+    EXPECT_EQ(game.Call("buyitem", {{"UserID", user.id}, {"BuyItemIndex", std::to_string(gametest::kDress)}})
+                  .result,
+              "2");
+    const auto left = Records(game.Call("getmaillist", {{"UserID", user.id}}));
+    ASSERT_EQ(left.size(), 1u) << "only the welcome mail is left";
+}
+
+TEST(Mail, ReadingPutsPlainLettersAwayAndNothingElse) {
+    GameFixture game;
+    const Session other = game.Login("dev-other");
+    SendMail(game, other.id, "Mail", "0");
+    const std::string theirs = Records(game.Call("getmaillist", {{"UserID", other.id}}, other))[1][6];
+    const Session user = game.Login("dev-1", "Anna");
+    SendMail(game, user.id, "Mail", "0");
+    SendMail(game, user.id, "Mail", "0");
+    const auto mails = Records(game.Call("getmaillist", {{"UserID", user.id}}));
+    ASSERT_EQ(mails.size(), 3u);
+    const std::string welcome = mails[0][6], first = mails[1][6], second = mails[2][6];
+
+    struct Case {
+        std::string asked;
+        std::vector<std::string> answer;  // count, the letters read
+        std::size_t left;                 // mails the user's list still shows
+    };
+    const Case cases[] = {
+        {first + ",x,," + welcome + "," + theirs, {"1", first}, 2},  // a reward and another's letter stay
+        {first + "," + second, {"2", first + "," + second}, 1},      // read again: named again
+        {"", {"0", ""}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        const server::Answer read =
+            game.Call("readmail", {{"UserID", user.id}, {"MailUniqueIndexArray", c.asked}});
+        ASSERT_EQ(read.result, "1");
+        EXPECT_EQ(GameFixture::Fields0(read), c.answer);
+        EXPECT_EQ(Records(game.Call("getmaillist", {{"UserID", user.id}})).size(), c.left);
+    }
+    EXPECT_EQ(Records(game.Call("getmaillist", {{"UserID", other.id}}, other)).size(), 2u);
+    EXPECT_EQ(game.Call("readmail", {{"UserID", user.id}}).result, "0") << "no list at all";
+    // A letter read is not collected: claiming it pays and lists nothing.
+    EXPECT_EQ(
+        Records(game.Call("getmailboxreward", {{"UserID", user.id}, {"MailUniqueIndexArray", first}}))[0][2],
+        "");
 }
 
 TEST(JewelLimit, ARewardPastTheCapStaysUnclaimedAndTheAnswerSaysSo) {

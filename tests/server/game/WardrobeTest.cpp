@@ -17,14 +17,14 @@ TEST(BuyItem, EachBuyTypeAndReplays) {
     struct Case {
         int item;
         const char* result;
-        const char* jewelsAfter;  // field 1 on success
+        const char* jewelsAfter;  // field 1 on success, and when owned already
     };
     const Case cases[] = {
         {gametest::kDress, "1", "200"},      // 300 of 500 jewels
-        {gametest::kDress, "2", nullptr},    // owned: never charged again
+        {gametest::kDress, "2", "200"},      // owned: never charged again; the same record
         {gametest::kRibbon, "1", "150"},     // 50 more
         {gametest::kVideoItem, "1", "150"},  // unlocked free after a video
-        {gametest::kVideoItem, "2", nullptr},
+        {gametest::kVideoItem, "2", "150"},
         {gametest::kJobPrize, "0", nullptr},
         {gametest::kFirstCome, "0", nullptr},
         {gametest::kEventItem, "0", nullptr},

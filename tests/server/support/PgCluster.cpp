@@ -198,6 +198,22 @@ bool PgCluster::Start() {
     return true;
 }
 
+bool PgCluster::Pause() {
+    if (!m_Running) return true;
+    m_Running = false;
+    return Run("pg_ctl-stop",
+               {m_BinDir + "/pg_ctl", "-D", DataDir(), "-m", "fast", "-w", "-t", "30", "stop"});
+}
+
+bool PgCluster::Resume() {
+    if (m_Running || m_Folder.empty()) return m_Running;
+    if (!Run("pg_ctl-start", {m_BinDir + "/pg_ctl", "-D", DataDir(), "-l", m_Folder + "/server.log", "-w",
+                              "-t", "30", "start"}))
+        return false;
+    m_Running = true;
+    return true;
+}
+
 void PgCluster::Stop() {
     if (m_Running) {
         m_Running = false;

@@ -27,6 +27,10 @@ class PgCluster {
     bool Start();
     // Stops the server and removes the folder; safe to call twice.
     void Stop();
+    // Stops the server and starts it again on the same data (a database outage
+    // and its end); false with Error() set when that failed.
+    bool Pause();
+    bool Resume();
     bool Running() const { return m_Running; }
 
     // libpq's key=value form and its URI form, both for the superuser on the

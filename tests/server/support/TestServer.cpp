@@ -149,9 +149,9 @@ bool TestServer::WriteSettings() {
     }
     std::ofstream out(SettingsPath(), std::ios::binary | std::ios::trunc);
     // The folder names are made by this harness and hold no character JSON escapes.
-    out << "{\"listen\":\"127.0.0.1:0\",\"path\":\"/api\",\"cipher_key\":\"" << m_Key
-        << "\",\"database\":\"sqlite:" << DatabasePath() << "\",\"game_tables\":\"" << tables
-        << "\",\"io_threads\":" << m_Options.ioThreads;
+    out << "{\"listen\":\"127.0.0.1:0\",\"path\":\"/api\",\"cipher_key\":\"" << m_Key << "\",\"database\":\""
+        << (m_Options.database.empty() ? "sqlite:" + DatabasePath() : m_Options.database)
+        << "\",\"game_tables\":\"" << tables << "\",\"io_threads\":" << m_Options.ioThreads;
     if (!m_Options.extraJson.empty()) out << "," << m_Options.extraJson;
     out << ",\"economy\":{" << m_Options.economyJson << "}}\n";
     return static_cast<bool>(out);
@@ -169,8 +169,10 @@ bool TestServer::Start() {
         return false;
     }
     const std::string out = m_Folder + "/stdout.log";
-    m_Pid = Spawn({"--settings", SettingsPath()}, out, m_Folder + "/stderr.log", true,
-                  m_Options.openFileLimit, m_Options.fileSizeLimit);
+    std::vector<std::string> args = {"--settings", SettingsPath()};
+    args.insert(args.end(), m_Options.extraArgs.begin(), m_Options.extraArgs.end());
+    m_Pid =
+        Spawn(args, out, m_Folder + "/stderr.log", true, m_Options.openFileLimit, m_Options.fileSizeLimit);
     if (m_Pid < 0) {
         m_Error = "cannot start " + ProgramPath();
         return false;
@@ -215,6 +217,14 @@ bool TestServer::Stop() {
     }
     m_Pid = -1;
     return status == 0;
+}
+
+void TestServer::Kill() {
+    if (!Running()) return;
+    kill(m_Pid, SIGKILL);
+    bool ended = false;
+    WaitFor(m_Pid, 15s, &ended);
+    m_Pid = -1;
 }
 
 bool TestServer::Restart() {

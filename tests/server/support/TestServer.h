@@ -19,11 +19,13 @@ struct TestServerOptions {
     std::string economyJson;  // members of the "economy" object, e.g. "\"starting_jewels\":10"
     std::string extraJson;    // more top-level members, e.g. "\"max_body_bytes\":4096"
     int ioThreads = 2;
+    std::string database;   // the "database" setting; default: an SQLite file in the folder
     std::string cipherKey;  // default: a fresh 32-character key
     // Limits the program starts under (0: the test's own): open files (soft and
     // hard alike, so the program cannot raise it) and the largest file it may write.
     long openFileLimit = 0;
     long long fileSizeLimit = 0;
+    std::vector<std::string> extraArgs;  // after "--settings FILE", e.g. {"--listen", "127.0.0.1:PORT"}
 };
 
 class TestServer {
@@ -38,6 +40,8 @@ class TestServer {
     bool Start();
     // SIGTERM and wait; true when it ended by itself with status 0.
     bool Stop();
+    // SIGKILL and reap: the process dies where it stands, as in a crash.
+    void Kill();
     // Stop and Start on the same settings and database.
     bool Restart();
     bool Running() const { return m_Pid > 0; }
