@@ -33,7 +33,7 @@ struct Migration {
     Engines engines = Engines::Both;
 };
 
-const std::array<Migration, 12> kMigrations = {{
+const std::array<Migration, 13> kMigrations = {{
     // 1: accounts, ownership, jobs, costumes, contest entries, mail, tampering reports.
     {R"SQL(
 CREATE TABLE accounts (
@@ -266,6 +266,11 @@ CREATE TABLE key_failure_streaks (
     quiet_from DOUBLE PRECISION NOT NULL,
     PRIMARY KEY (kind, streak_key)
 ) {without_rowid};
+)SQL"},
+    // 13: the town's reports by position, so that a position answer reads only the band of
+    // the town around the reporter.
+    {R"SQL(
+CREATE INDEX town_presence_by_x ON town_presence (x);
 )SQL"},
 }};
 

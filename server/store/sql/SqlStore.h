@@ -101,6 +101,8 @@ class SqlStore : public Store {
     // Inside a transaction: whether the account has anything a player would miss.
     StoreStatus HasProgress(long long userId, bool* progress);
     bool InsertMail(long long userId, const MailInput& mail, long long* mailId);
+    // The nearest others present in the town at or after `present`, as TownPresence picks them.
+    StoreStatus NearestInTown(const TownEntry& entry, double present, std::size_t maxOthers, TownView* view);
     // Inside a transaction: the season's house entries, one per outfit.
     bool InsertHouseEntries(int season, const std::vector<HouseEntryInput>& entries, long long now);
     // Runs an INSERT ... RETURNING id to its end; false on failure.
@@ -114,6 +116,7 @@ class SqlStore : public Store {
 
     std::unique_ptr<SqlConnection> m_Db;
     double m_LastTownSweep = 0;  // when this connection last removed expired town reports
+    double m_TownWindow = 0;     // the half-width of x the last town answer needed
     std::unordered_map<std::string, double>
         m_LastRateSweep;  // ... and each kind's rate events past its window
 };

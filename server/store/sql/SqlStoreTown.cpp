@@ -1,6 +1,11 @@
 // The town kept in the database, for several processes on one PostgreSQL
 // database: each player's latest report, answered with the nearest others
 // present, as TownPresence answers within one process.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "protocol/TownArea.h"
 #include "server/presence/TownPresence.h"
 #include "server/store/sql/SqlStore.h"
 
@@ -10,6 +15,10 @@ namespace {
 // Expired reports are swept from one connection at most this often; until
 // then the queries pass them over.
 constexpr double kSweepSeconds = 5.0;
+// The narrowest band of x the nearest are looked for in, and how much nearer
+// than the band's edge the farthest kept must be.
+constexpr double kMinTownWindow = 32.0;
+constexpr double kTownWindowMargin = 1.0;
 
 }  // namespace
 
@@ -43,14 +52,35 @@ StoreStatus SqlStore::ReportTown(const TownEntry& entry, double now, std::size_t
         view->self = entry;
         view->self.reportedAt = now;
         if (maxOthers == 0) return StoreStatus::Ok;
+        return NearestInTown(entry, present, maxOthers, view);
+    });
+}
+
+// The others nearest to the reporter, read through the index on x: a band of
+// x around the reporter, wide enough to hold `maxOthers` others, widened until
+// nobody outside it can be nearer than the farthest kept. A side of the band
+// that reaches the walkable area's edge is open, so that a band covering the
+// whole area reads everyone. The band's width carries over to the next report
+// on this connection, as a guess that usually needs no second query.
+StoreStatus SqlStore::NearestInTown(const TownEntry& entry, double present, std::size_t maxOthers,
+                                    TownView* view) {
+    namespace town = protocol::town;
+    const double x = entry.x;
+    const double y = entry.y;
+    const auto wanted = static_cast<long long>(maxOthers);
+    double width = std::max(m_TownWindow, kMinTownWindow);
+    for (;;) {
+        view->nearest.clear();
+        const bool openLeft = x - width <= town::kMinX;
+        const bool openRight = x + width >= town::kMaxX;
+        const double lowest = openLeft ? -std::numeric_limits<double>::max() : x - width;
+        const double highest = openRight ? std::numeric_limits<double>::max() : x + width;
         // Nearer first; at equal distance the earlier arrival.
         auto nearest = m_Db->Prepare(
             "SELECT user_id, code, nick_name, x, y, costume, chat, stage, reported_at FROM town_presence "
-            "WHERE user_id <> ? AND reported_at >= ? "
+            "WHERE x >= ? AND x <= ? AND user_id <> ? AND reported_at >= ? "
             "ORDER BY (x - ?) * (x - ?) + (y - ?) * (y - ?), arrived_at, user_id LIMIT ?");
-        const double x = entry.x;
-        const double y = entry.y;
-        nearest.BindAll(entry.userId, present, x, x, y, y, static_cast<long long>(maxOthers));
+        nearest.BindAll(lowest, highest, entry.userId, present, x, x, y, y, wanted);
         StepResult code;
         while ((code = nearest.Step()) == StepResult::Row) {
             TownEntry other;
@@ -65,8 +95,28 @@ StoreStatus SqlStore::ReportTown(const TownEntry& entry, double now, std::size_t
             other.reportedAt = nearest.Real(8);
             view->nearest.push_back(std::move(other));
         }
-        return code == StepResult::Done ? StoreStatus::Ok : StoreStatus::Failed;
-    });
+        if (code != StepResult::Done) return StoreStatus::Failed;
+        if (openLeft && openRight) {
+            m_TownWindow = width;
+            return StoreStatus::Ok;
+        }
+        if (view->nearest.size() < maxOthers) {
+            width *= 2;  // too few in the band
+            continue;
+        }
+        const TownEntry& last = view->nearest.back();
+        const double dx = last.x - x;
+        const double dy = last.y - y;
+        const double farthest = std::sqrt(dx * dx + dy * dy);
+        // Anyone outside the band is more than `width` away along x alone; the
+        // margin keeps rounding in the distances from mattering.
+        if (farthest + kTownWindowMargin <= width) {
+            m_TownWindow = farthest * 4 < width ? width / 2 : width;
+            return StoreStatus::Ok;
+        }
+        // Those kept are within `farthest`, so a band that wide surely holds the nearest.
+        width = farthest + 2 * kTownWindowMargin;
+    }
 }
 
 StoreStatus SqlStore::CountTown(double now, std::size_t* count) {
