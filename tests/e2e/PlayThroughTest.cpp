@@ -271,9 +271,9 @@ class PlayThroughTest : public ::testing::TestWithParam<const char*> {
         return false;
     }
     void Shot(const std::string& name) {
-        char number[8];
-        std::snprintf(number, sizeof number, "%02d", ++m_ShotCount);
-        Script("screenshot " + (m_Shots / (std::string(number) + "-" + name + ".png")).string() + "\n");
+        ++m_ShotCount;
+        const std::string number = (m_ShotCount < 10 ? "0" : "") + std::to_string(m_ShotCount);
+        Script("screenshot " + (m_Shots / (number + "-" + name + ".png")).string() + "\n");
     }
     // What the heroine wears now.
     static std::string Outfit() { return Main::m_OutfitEditor->m_CurDeckInfo.GetCostumeString(); }
