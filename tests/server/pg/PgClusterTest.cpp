@@ -2,13 +2,18 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/server/support/PgCluster.h"
@@ -117,6 +122,61 @@ TEST(PgClusterTest, TwoClustersRunSideBySide) {
     first.Stop();
     EXPECT_EQ(PQping(gone.c_str()), PQPING_NO_RESPONSE);
     EXPECT_THAT(Query(b.get(), "SELECT 2"), ElementsAre("2"));  // the other keeps serving
+}
+
+// A test program killed mid-test (a crash, a timeout) runs no destructor: the
+// watchdog still stops its server and removes its folder.
+TEST(PgClusterTest, AKilledTestLeavesNoServerRunning) {
+    if (servertest::PgCluster::ServerBinDir().empty())
+        GTEST_SKIP()
+            << "PostgreSQL's server binaries (initdb, pg_ctl) are not installed: run scripts/install-deps";
+    if (std::getenv("STYLIST_KEEP_TEST_FILES") != nullptr) GTEST_SKIP() << "STYLIST_KEEP_TEST_FILES keeps folders";
+    // The child reports its cluster's folder and postmaster through a pipe,
+    // then waits to be killed.
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(report[0]);
+        auto* cluster = new servertest::PgCluster;  // never destroyed, as in a crash
+        std::string line = "-\n";
+        if (cluster->Start()) {
+            std::ifstream pidFile(cluster->DataDir() + "/postmaster.pid");
+            long postmaster = 0;
+            pidFile >> postmaster;
+            line = cluster->Folder() + " " + std::to_string(postmaster) + "\n";
+        }
+        (void)!write(report[1], line.data(), line.size());
+        pause();
+        _exit(0);
+    }
+    close(report[1]);
+    std::string text;
+    char buffer[512];
+    ssize_t got;
+    while (text.find('\n') == std::string::npos && (got = read(report[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(got));
+    close(report[0]);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+
+    std::istringstream fields(text);
+    std::string folder;
+    long postmaster = 0;
+    fields >> folder >> postmaster;
+    ASSERT_GT(postmaster, 0) << "the child's cluster did not start: " << text;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((std::filesystem::exists(folder) || ProcessState(postmaster) != "gone") &&
+           std::chrono::steady_clock::now() < deadline) {
+        if (ProcessState(postmaster) == "Z") break;  // ended; only its reaping is not ours
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_THAT(ProcessState(postmaster), AnyOf("gone", "Z")) << "postmaster " << postmaster;
+    // The folder goes right after the server; give rm a moment.
+    for (int i = 0; i < 100 && std::filesystem::exists(folder); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
 }
 
 }  // namespace

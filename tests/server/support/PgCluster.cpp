@@ -186,6 +186,7 @@ bool PgCluster::Start() {
         return false;
     }
     m_Running = true;
+    StartWatchdog();
     // pg_ctl -w waited for the postmaster; make sure a client gets through too.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (PQping(ConnectionString().c_str()) != PQPING_OK) {
@@ -214,7 +215,54 @@ bool PgCluster::Resume() {
     return true;
 }
 
+void PgCluster::StartWatchdog() {
+    // The paths go into a shell line between single quotes; mkdtemp's and
+    // pg_config's never hold one, and a path that did would only lose the watchdog.
+    if (m_BinDir.find('\'') != std::string::npos || m_Folder.find('\'') != std::string::npos) return;
+    const std::string script = std::string(geteuid() == 0 ? "runuser -u postgres -- " : "") + "'" + m_BinDir +
+                               "/pg_ctl' -D '" + DataDir() + "' -m immediate -w -t 30 stop; rm -rf '" + m_Folder +
+                               "'";
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(ends[0]);
+        close(ends[1]);
+        return;
+    }
+    if (pid == 0) {
+        // Only async-signal-safe calls until exec: the test may have threads.
+        close(ends[1]);
+        const int null = open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+        }
+        char byte;
+        while (read(ends[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ends[0]);
+    m_WatchdogPipe = ends[1];
+    m_WatchdogPid = pid;
+}
+
+void PgCluster::EndWatchdog() {
+    if (m_WatchdogPid > 0) {
+        kill(m_WatchdogPid, SIGKILL);
+        while (waitpid(m_WatchdogPid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    if (m_WatchdogPipe >= 0) close(m_WatchdogPipe);
+    m_WatchdogPid = -1;
+    m_WatchdogPipe = -1;
+}
+
 void PgCluster::Stop() {
+    EndWatchdog();
     if (m_Running) {
         m_Running = false;
         const long pid = PostmasterPid(DataDir());

@@ -4,7 +4,9 @@
 // (pg_ctl stop -m fast) with the folder removed when the object goes. The
 // binaries are Debian's, found through pg_config; no system service is used.
 // initdb and pg_ctl refuse to run as root, so as root they run as the
-// postgres user over a folder that user owns.
+// postgres user over a folder that user owns. A watchdog process stops the
+// server and removes the folder when the test program ends without Stop (a
+// crash, a timeout's SIGKILL), so no server outlives its test.
 
 #include <string>
 #include <vector>
@@ -50,11 +52,17 @@ class PgCluster {
     // Runs argv to its end (as the postgres user when we are root), its output
     // to m_Folder/<name>.out; true when it exited with status 0.
     bool Run(const std::string& name, const std::vector<std::string>& argv);
+    // Forks the watchdog: it waits for the end of a pipe only this process
+    // holds, then stops the server at once and removes the folder.
+    void StartWatchdog();
+    void EndWatchdog();
 
     std::string m_BinDir;
     std::string m_Folder;
     std::string m_Error;
     bool m_Running = false;
+    int m_WatchdogPipe = -1;
+    int m_WatchdogPid = -1;
 };
 
 }  // namespace servertest
