@@ -101,8 +101,11 @@ int Serve(const server::ServerSettings& settings) {
                        "Transactions run again after a conflict with a concurrent one.",
                        [] { return static_cast<double>(server::StoreRetries()); });
     // Several processes on one PostgreSQL database share the town there: count it there,
-    // on a connection of the metrics' own.
-    std::shared_ptr<server::Store> townStore = server::OpenStore(settings.database, &error);
+    // on a connection of the metrics' own, which gives up a count that waits on a lock
+    // rather than hold the scrape (and the stop) behind it.
+    constexpr int kTownCountMilliseconds = 2000;
+    std::shared_ptr<server::Store> townStore =
+        server::OpenStore(server::WithStatementTimeout(settings.database, kTownCountMilliseconds), &error);
     if (townStore != nullptr && !townStore->SharesTown()) townStore.reset();
     auto townMutex = std::make_shared<std::mutex>();
     metrics.AddGauge("stylist_players_in_town", "Players who reported their place in the town lately.",

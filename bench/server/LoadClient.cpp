@@ -2,7 +2,7 @@
 // one thread each, for a number of seconds and prints requests per second and
 // latency.
 //
-//   stylist-load --url http://127.0.0.1:PORT/PATH --mode raw|noop|game|write|town
+//   stylist-load --url http://127.0.0.1:PORT/PATH --mode raw|noop|game|write|town|contest
 //                [--settings FILE] [--connections N] [--seconds S] [--item N]
 //                [--hold H] [--costume TEXT]
 //
@@ -24,6 +24,13 @@
 //       --seconds have passed or SIGTERM arrives. It first prints each place
 //       ("avatar N at X Y"), then "ready" once every account is listed, and at
 //       the end how many players the answers listed.
+// contest: per connection account after account, each signed up, its outfit
+//       (--costume) entered in the contest, then vote rounds: a
+//       "getcontestcostume" and a "contestvote" on one of the entries dealt,
+//       five times or until a round deals nothing (the account has voted on
+//       every entry). Run against a server whose vote lock is 0 seconds. At the
+//       end, the rounds dealt, the votes counted and the rounds that dealt
+//       nothing.
 // --hold H keeps H more keep-alive connections open and idle during the run
 // while a probe opens a fresh connection every 100 ms and times its answer.
 
@@ -124,6 +131,10 @@ Request Get(const Options& o) {
 struct Stats {
     std::vector<double> micros;
     long failures = 0;
+    // The contest mode's rounds dealt, votes counted and rounds that dealt nothing.
+    long rounds = 0;
+    long votes = 0;
+    long emptyRounds = 0;
 };
 
 // The requests of one connection's run, with the sign-in state a game client keeps.
@@ -184,6 +195,43 @@ class Script {
     std::string m_LoginKey = "-1";
 };
 
+// The payload of an answer to `select` that succeeded (result "1"), else nullopt.
+std::optional<std::string> Succeeded(const protocol::Cipher& cipher, const std::string& body,
+                                     const std::string& select) {
+    auto line = protocol::DecodeAnswer(cipher, body);
+    auto answer = line ? protocol::SplitAnswerLine(*line) : std::nullopt;
+    if (!answer || answer->command != select || answer->result != "1") return std::nullopt;
+    return std::string(answer->payload);
+}
+
+// The session a "login" answer's payload names; false when it names none.
+bool ReadSession(const std::string& payload, std::string* userId, std::string* loginKey) {
+    const auto records = protocol::SplitRecords(payload);
+    const auto fields = records.empty() ? std::vector<std::string_view>{} : protocol::SplitFields(records[0]);
+    if (fields.size() < 5) return false;
+    *userId = std::string(fields[1]);
+    *loginKey = std::string(fields[4]);
+    return true;
+}
+
+// A "login" that signs a new device up.
+protocol::Record SignUp(const std::string& googleId, const std::string& nickName) {
+    protocol::Record r;
+    r.Set("select", "login");
+    r.Set("GoogleID", googleId);
+    r.Set("GoogleUserNickName", nickName);
+    r.Set("UserNickName", nickName);
+    return r;
+}
+
+// The request `r` with the session it goes in (none before the first login).
+Request Signed(const Options& o, const protocol::Cipher& cipher, protocol::Record& r,
+               const std::string& userId, const std::string& loginKey) {
+    r.Set("UserIDLoginKey", userId);
+    r.Set("LoginKey", loginKey);
+    return Post(o, protocol::BuildRequestBody(cipher, r));
+}
+
 // The write mode's script: see the top of the file.
 class WriteScript {
   public:
@@ -200,12 +248,9 @@ class WriteScript {
             m_UserId.clear();
             m_LoginKey = "-1";
             m_Mails.clear();
-            const std::string google = "write-" + std::to_string(::getpid()) + "-" + std::to_string(m_Id) +
-                                       "-" + std::to_string(m_Account);
-            r.Set("select", "login");
-            r.Set("GoogleID", google);
-            r.Set("GoogleUserNickName", "writer" + std::to_string(m_Id));
-            r.Set("UserNickName", "writer" + std::to_string(m_Id));
+            r = SignUp("write-" + std::to_string(::getpid()) + "-" + std::to_string(m_Id) + "-" +
+                           std::to_string(m_Account),
+                       "writer" + std::to_string(m_Id));
         } else if (step == 1) {
             r.Set("select", "getmaillist");
             r.Set("UserID", m_UserId);
@@ -233,22 +278,15 @@ class WriteScript {
         }
         m_Select = r.Get("select") != nullptr ? *r.Get("select") : std::string();
         ++m_Step;
-        r.Set("UserIDLoginKey", m_UserId.empty() ? std::string() : m_UserId);
-        r.Set("LoginKey", m_LoginKey);
-        return Post(m_O, protocol::BuildRequestBody(m_Cipher, r));
+        return Signed(m_O, m_Cipher, r, m_UserId, m_LoginKey);
     }
 
     bool Read(const std::string& body) {
-        auto line = protocol::DecodeAnswer(m_Cipher, body);
-        auto answer = line ? protocol::SplitAnswerLine(*line) : std::nullopt;
-        if (!answer || answer->command != m_Select || answer->result != "1") return Abandon();
-        const auto records = protocol::SplitRecords(answer->payload);
+        const std::optional<std::string> payload = Succeeded(m_Cipher, body, m_Select);
+        if (!payload) return Abandon();
+        const auto records = protocol::SplitRecords(*payload);
         if (m_Select == "login") {
-            const auto fields =
-                records.empty() ? std::vector<std::string_view>{} : protocol::SplitFields(records[0]);
-            if (fields.size() < 5) return Abandon();
-            m_UserId = std::string(fields[1]);
-            m_LoginKey = std::string(fields[4]);
+            if (!ReadSession(*payload, &m_UserId, &m_LoginKey)) return Abandon();
         } else if (m_Select == "getmaillist") {
             for (const auto record : records) {
                 const auto fields = protocol::SplitFields(record);
@@ -287,6 +325,95 @@ class WriteScript {
     std::string m_Mails;
 };
 
+// The contest mode's script: see the top of the file.
+class ContestScript {
+  public:
+    static constexpr int kVotesPerAccount = 5;
+
+    ContestScript(const Options& o, const protocol::Cipher& cipher, Stats& stats, int id)
+        : m_O(o), m_Cipher(cipher), m_Stats(stats), m_Id(id) {}
+
+    Request Next() {
+        protocol::Record r;
+        if (m_Step == Step::SignUp) {
+            ++m_Account;
+            m_Votes = 0;
+            m_UserId.clear();
+            m_LoginKey = "-1";
+            r = SignUp("contest-" + std::to_string(::getpid()) + "-" + std::to_string(m_Id) + "-" +
+                           std::to_string(m_Account),
+                       "voter" + std::to_string(m_Id));
+        } else if (m_Step == Step::Enter) {
+            r.Set("select", "uploadcontest");
+            r.Set("UserID", m_UserId);
+            r.Set("CostumeIndex", m_O.costume);
+        } else if (m_Step == Step::Deal) {
+            r.Set("select", "getcontestcostume");
+            r.Set("UserID", m_UserId);
+        } else {
+            r.Set("select", "contestvote");
+            r.Set("UserID", m_UserId);
+            r.Set("voteid", m_VoteId);
+            r.Set("voteUserID", m_VoteOwner);
+            r.Set("voterank", "1");
+        }
+        m_Select = *r.Get("select");
+        return Signed(m_O, m_Cipher, r, m_UserId, m_LoginKey);
+    }
+
+    bool Read(const std::string& body) {
+        const std::optional<std::string> payload = Succeeded(m_Cipher, body, m_Select);
+        if (!payload) return Abandon();
+        const auto records = protocol::SplitRecords(*payload);
+        if (m_Step == Step::SignUp) {
+            if (!ReadSession(*payload, &m_UserId, &m_LoginKey)) return Abandon();
+            m_Step = Step::Enter;
+        } else if (m_Step == Step::Enter) {
+            m_Step = Step::Deal;
+        } else if (m_Step == Step::Deal) {
+            if (records.empty()) {
+                ++m_Stats.emptyRounds;
+                m_Step = Step::SignUp;
+                return true;
+            }
+            // One of those dealt, a different place each round.
+            const auto fields =
+                protocol::SplitFields(records[static_cast<std::size_t>(m_Id + m_Votes) % records.size()]);
+            if (fields.size() < 4) return Abandon();
+            ++m_Stats.rounds;
+            m_VoteId = std::string(fields[0]);
+            m_VoteOwner = std::string(fields[3]);
+            m_Step = Step::Vote;
+        } else {
+            ++m_Stats.votes;
+            m_Step = ++m_Votes == kVotesPerAccount ? Step::SignUp : Step::Deal;
+        }
+        return true;
+    }
+
+  private:
+    enum class Step { SignUp, Enter, Deal, Vote };
+
+    // A failed step leaves the account where it is: the next request starts a new one.
+    bool Abandon() {
+        m_Step = Step::SignUp;
+        return false;
+    }
+
+    const Options& m_O;
+    const protocol::Cipher& m_Cipher;
+    Stats& m_Stats;
+    int m_Id;
+    Step m_Step = Step::SignUp;
+    int m_Account = 0;
+    int m_Votes = 0;
+    std::string m_Select;
+    std::string m_UserId;
+    std::string m_LoginKey = "-1";
+    std::string m_VoteId;
+    std::string m_VoteOwner;
+};
+
 // The items a player can buy with jewels, from the tables the server reads.
 std::vector<int> BuyableItems(const server::ServerSettings& settings, std::string* error) {
     const auto rules =
@@ -307,7 +434,7 @@ std::vector<int> BuyableItems(const server::ServerSettings& settings, std::strin
 // Held connections and probes send the cheap request whatever the mode.
 Options NoopOf(const Options& o) {
     Options noop = o;
-    if (noop.mode == "game" || noop.mode == "write" || noop.mode == "town") noop.mode = "noop";
+    if (noop.mode != "raw") noop.mode = "noop";
     return noop;
 }
 
@@ -571,8 +698,8 @@ base::ArgParser Declare(Options* o) {
     args.Option("--url", "URL", "an address http://HOST:PORT/PATH",
                 [o](const std::string& text) { return ParseUrl(text, o); })
         .Required()
-        .Option("--mode", "raw|noop|game|write|town", &o->mode)
-        .OneOf({"raw", "noop", "game", "write", "town"})
+        .Option("--mode", "raw|noop|game|write|town|contest", &o->mode)
+        .OneOf({"raw", "noop", "game", "write", "town", "contest"})
         .Option("--settings", "FILE", &o->settings)
         .Option("--connections", "N", &o->connections)
         .Option("--seconds", "S", &o->seconds)
@@ -653,13 +780,19 @@ int main(int argc, char** argv) {
             }
             Script script(o, key, c);
             std::optional<WriteScript> writes;
+            std::optional<ContestScript> contest;
             if (o.mode == "write") writes.emplace(o, *key, items, c);
+            if (o.mode == "contest") contest.emplace(o, *key, s, c);
+            auto next = [&] { return writes ? writes->Next() : contest ? contest->Next() : script.Next(); };
+            auto read = [&](const std::string& body) {
+                return writes ? writes->Read(body) : contest ? contest->Read(body) : script.Read(body);
+            };
             while (running.load(std::memory_order_relaxed)) {
-                const Request request = writes ? writes->Next() : script.Next();
+                const Request request = next();
                 const auto start = Clock::now();
                 const auto body = connection.Exchange(request);
                 const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-                if (!body || !(writes ? writes->Read(*body) : script.Read(*body))) {
+                if (!body || !read(*body)) {
                     ++s.failures;
                     if (!body) return;  // the connection is gone
                     continue;
@@ -688,6 +821,16 @@ int main(int argc, char** argv) {
     probe.join();
 
     const long failures = PrintRequestLine(o, stats, o.seconds, 0);
+    if (o.mode == "contest") {
+        long rounds = 0, votes = 0, empty = 0;
+        for (const Stats& st : stats) {
+            rounds += st.rounds;
+            votes += st.votes;
+            empty += st.emptyRounds;
+        }
+        std::printf("contest rounds=%ld votes=%ld empty_rounds=%ld votes_per_s=%.0f\n", rounds, votes, empty,
+                    static_cast<double>(votes) / o.seconds);
+    }
     if (!probes.empty()) {
         std::sort(probes.begin(), probes.end());
         std::printf("%-6s new-connection probes=%zu held=%d p50_ms=%.2f max_ms=%.2f\n", o.mode.c_str(),

@@ -21,7 +21,8 @@ constexpr const char* kUsage =
     "  ban USER REASON...          ban an account, with the reason it is shown\n"
     "  unban USER                  lift a ban and a hack-ban\n"
     "  hackban USER                hack-ban for the configured time\n"
-    "  mail USER KIND VALUE [TEXT] send a mail (KIND e.g. Mail, ContestReward) worth VALUE jewels\n"
+    "  mail USER KIND VALUE [TEXT] send a mail (KIND e.g. Mail, ContestReward) worth VALUE jewels;\n"
+    "                              KIND Item gives the item of index VALUE (one the game tables sell)\n"
     "  show USER                   print an account\n"
     "  backup FILE                 copy the SQLite database to FILE while servers run (PostgreSQL: pg_dump)\n"
     "  contest status              the open contest season, its end, its leaders and the last winner\n"
@@ -189,6 +190,19 @@ int RunAdmin(const ServerSettings& settings, const std::vector<std::string>& arg
         if (mail.kind.empty() || !IsStorableText(mail.kind) || !IsStorableText(text)) {
             err << "KIND and TEXT may not hold control characters, '&' or '`'\n";
             return 2;
+        }
+        if (mail.kind == kItemMailKind) {
+            // Claiming grants the item as it stands, so only an item the game knows may be sent.
+            std::shared_ptr<const GameRules> rules = LoadAdminRules(settings, &error);
+            if (rules == nullptr) {
+                err << error << "\n";
+                return 1;
+            }
+            if (rules->FindItem(*value) == nullptr) {
+                err << "no item " << *value << " in the game tables (" << settings.gameTables
+                    << "): an Item mail's VALUE is an item index\n";
+                return 2;
+            }
         }
         AccountRecord account;
         const StoreStatus found = store->GetAccount(*userId, &account);

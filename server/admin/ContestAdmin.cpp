@@ -26,6 +26,12 @@ void PrintSeason(std::ostream& out, const char* what, const ContestSeasonRecord&
 
 }  // namespace
 
+std::shared_ptr<const GameRules> LoadAdminRules(const ServerSettings& settings, std::string* error) {
+    const std::string badWords =
+        settings.badWords.empty() ? DefaultBadWordsFile(settings.gameTables) : settings.badWords;
+    return LoadGameRules(settings.gameTables, badWords, error);
+}
+
 int RunContestAdmin(const ServerSettings& settings, const std::string& action, long long now,
                     std::ostream& out, std::ostream& err) {
     if (action != "status" && action != "close") {
@@ -33,9 +39,7 @@ int RunContestAdmin(const ServerSettings& settings, const std::string& action, l
         return 2;
     }
     std::string error;
-    const std::string badWords =
-        settings.badWords.empty() ? DefaultBadWordsFile(settings.gameTables) : settings.badWords;
-    std::shared_ptr<const GameRules> rules = LoadGameRules(settings.gameTables, badWords, &error);
+    std::shared_ptr<const GameRules> rules = LoadAdminRules(settings, &error);
     if (rules == nullptr) {
         err << error << "\n";
         return 1;

@@ -1,8 +1,10 @@
 #include "server/commands/MailCommands.h"
 
+#include <algorithm>
 #include <ctime>
 #include <limits>
 
+#include "base/Log.h"
 #include "protocol/Answer.h"
 #include "server/commands/JewelLimitAnswer.h"
 #include "server/rules/TextRules.h"
@@ -72,7 +74,22 @@ Answer MailCommands::GetMailBoxReward(const CommandContext& context, const Accou
                                       const Request& request) {
     const std::string* text = request.Get("MailUniqueIndexArray");
     if (text == nullptr) return Reply(request, "0", "", user.id);
-    const std::vector<long long> ids = ParseMailIds(*text);
+    std::vector<long long> ids = ParseMailIds(*text);
+    // An item mail whose item these tables do not know (the tables changed since it was
+    // sent, or it was written behind the server's back) stays in the mailbox: granting it
+    // would write an item nothing can show or sell into the owned list, and marking it
+    // collected would lose a gift that tables knowing the item again can still grant.
+    std::vector<MailRecord> mails;
+    if (!ids.empty() && context.store.ListMails(user.id, &mails) != StoreStatus::Ok)
+        return StoreFailure(user.id);
+    for (const MailRecord& mail : mails) {
+        if (mail.kind != kItemMailKind || context.rules.FindItem(mail.value) != nullptr) continue;
+        const auto asked = std::remove(ids.begin(), ids.end(), mail.id);
+        if (asked == ids.end()) continue;
+        ids.erase(asked, ids.end());
+        base::LogWarning("mail: user ", user.id, " claimed mail #", mail.id, " of item ", mail.value,
+                         ", which the game tables do not have; left uncollected");
+    }
     std::vector<long long> collected;
     long long jewels = 0;
     MailClaimExtras extras;

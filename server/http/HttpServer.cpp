@@ -252,7 +252,7 @@ class Session : public std::enable_shared_from_this<Session> {
     bool m_Held = false;        // an answer waits on m_Delay
 };
 
-// One scraper's connection to the metrics listener, on the acceptor's loop.
+// One scraper's connection to the metrics listener, on the metrics loop.
 class MetricsSession : public std::enable_shared_from_this<MetricsSession> {
   public:
     // open: the listener's sessions, kept so that stopping can end them.
@@ -359,9 +359,9 @@ struct HttpServer::Impl {
     ClientAddressResolver resolver;
     std::unique_ptr<ConnectionLimits> limits;  // outlives the workers, whose sessions give their counts back
     std::optional<SessionShared> shared;
-    // Outlive the accept loop, whose metrics sessions read and count them.
+    // Outlive the loops, whose sessions read and count them.
     ServerMetrics metrics;
-    std::unordered_set<MetricsSession*> metricsSessions;  // on the accept loop only
+    std::unordered_set<MetricsSession*> metricsSessions;  // on the metrics loop only
 
     // The acceptor has a loop and thread of its own, so that accepting never
     // waits behind a slow request on an I/O thread.
@@ -370,9 +370,14 @@ struct HttpServer::Impl {
     std::optional<asio::signal_set> signals;
     std::optional<asio::steady_timer> retryTimer;
     std::optional<asio::steady_timer> refusalTimer;  // reports refusals held back from the log
+    // A scrape reads figures that may wait on the database, so the metrics
+    // listener has a loop and thread of its own too: accepting, draining and
+    // signals never wait behind a scrape.
+    asio::io_context metricsContext{1};
     std::optional<tcp::acceptor> metricsAcceptor;
     std::optional<asio::steady_timer> metricsRetryTimer;
     std::string metricsBound;
+    std::thread metricsThread;
     std::optional<asio::steady_timer> drainTimer;
     std::chrono::steady_clock::time_point drainDeadline;
     bool draining = false;  // on the accept loop only
@@ -397,12 +402,15 @@ struct HttpServer::Impl {
           resolver(options.trustedProxies),
           metrics(options.metricCommands) {}
 
+    // Accepts the next connection; the acceptor is closed once draining, so a
+    // connection taken just before the drain began is the last one.
     void Accept() {
+        if (draining) return;
         Worker& worker = *workers[nextWorker];
         nextWorker = (nextWorker + 1) % workers.size();
         acceptor->async_accept(worker.ioc, [this, &worker](ErrorCode ec, tcp::socket socket) {
             if (ec == asio::error::operation_aborted || stopping) return;
-            if (ec) return AcceptFailed(ec);
+            if (ec) return draining ? void() : AcceptFailed(ec);
             acceptRetry = kFirstAcceptRetry;
             ErrorCode peerError;
             const tcp::endpoint peer = socket.remote_endpoint(peerError);
@@ -481,7 +489,7 @@ struct HttpServer::Impl {
     }
 
     void AcceptMetrics() {
-        metricsAcceptor->async_accept(acceptContext, [this](ErrorCode ec, tcp::socket socket) {
+        metricsAcceptor->async_accept(metricsContext, [this](ErrorCode ec, tcp::socket socket) {
             if (ec == asio::error::operation_aborted || stopping) return;
             if (ec) {
                 // Out of descriptors and the like: the game's acceptor logs it; try again soon.
@@ -546,17 +554,22 @@ struct HttpServer::Impl {
         stopping = true;
         ErrorCode ignored;
         if (acceptor) acceptor->close(ignored);
-        if (metricsAcceptor) metricsAcceptor->close(ignored);
         if (signals) signals->cancel(ignored);
         if (retryTimer) retryTimer->cancel();
         if (refusalTimer) refusalTimer->cancel();
-        if (metricsRetryTimer) metricsRetryTimer->cancel();
         if (drainTimer) drainTimer->cancel();
         for (auto& worker : workers) {
             worker->guard.reset();
             worker->ioc.stop();
         }
-        // Scrapers still connected are let go, so that the accept loop runs out.
+        if (metricsAcceptor) asio::post(metricsContext, [this] { StopMetrics(); });
+    }
+
+    // Runs on the metrics loop: scrapers still connected are let go, so that the loop runs out.
+    void StopMetrics() {
+        ErrorCode ignored;
+        metricsAcceptor->close(ignored);
+        metricsRetryTimer->cancel();
         const std::vector<MetricsSession*> scrapers(metricsSessions.begin(), metricsSessions.end());
         for (MetricsSession* scraper : scrapers) scraper->Close();
     }
@@ -619,11 +632,11 @@ bool HttpServer::Start(std::string* error) {
     if (!Listen(*s.acceptor, s.acceptContext, s.options.listen, s.options.reusePort, &s.bound, &why))
         return fail(why);
     if (!s.options.metricsListen.empty()) {
-        s.metricsAcceptor.emplace(s.acceptContext);
-        if (!Listen(*s.metricsAcceptor, s.acceptContext, s.options.metricsListen, false, &s.metricsBound,
+        s.metricsAcceptor.emplace(s.metricsContext);
+        if (!Listen(*s.metricsAcceptor, s.metricsContext, s.options.metricsListen, false, &s.metricsBound,
                     &why))
             return fail("metrics: " + why);
-        s.metricsRetryTimer.emplace(s.acceptContext);
+        s.metricsRetryTimer.emplace(s.metricsContext);
     }
 
     s.retryTimer.emplace(s.acceptContext);
@@ -639,8 +652,11 @@ bool HttpServer::Start(std::string* error) {
         w->thread = std::thread([w] { Impl::RunLoop(w->ioc, "I/O"); });
     }
     s.Accept();
-    if (s.metricsAcceptor) s.AcceptMetrics();
     s.acceptThread = std::thread([&s] { Impl::RunLoop(s.acceptContext, "accept"); });
+    if (s.metricsAcceptor) {
+        s.AcceptMetrics();
+        s.metricsThread = std::thread([&s] { Impl::RunLoop(s.metricsContext, "metrics"); });
+    }
     s.started = true;
     return true;
 }
@@ -673,6 +689,7 @@ void HttpServer::Wait() {
     Impl& s = *m_Impl;
     std::lock_guard lock(s.joinMutex);
     if (s.acceptThread.joinable()) s.acceptThread.join();
+    if (s.metricsThread.joinable()) s.metricsThread.join();
     for (auto& worker : s.workers) {
         if (worker->thread.joinable()) worker->thread.join();
     }

@@ -33,7 +33,7 @@ struct HttpServerOptions {
     bool reusePort = false;                 // SO_REUSEPORT: other processes may listen on the same port
     std::chrono::seconds drainTimeout{10};  // requests in flight get this long to finish when draining
     // A second listener for the operator, serving GET /metrics (Prometheus text
-    // format) from the accept thread; empty: none.
+    // format) from a thread of its own; empty: none.
     std::string metricsListen;
     std::vector<std::string> metricCommands;  // command names with a label of their own
     std::chrono::seconds idleTimeout{60};     // an idle keep-alive connection is closed after this

@@ -287,11 +287,19 @@ bool PgConnection::Exec(const std::string& sql) {
 }
 
 bool PgConnection::BeginWrite() {
+    return Begin("BEGIN ISOLATION LEVEL SERIALIZABLE");
+}
+
+bool PgConnection::BeginRowLocked() {
+    return Begin("BEGIN ISOLATION LEVEL READ COMMITTED");
+}
+
+bool PgConnection::Begin(const char* begin) {
     Revive();
-    m_InTransaction = Command("BEGIN ISOLATION LEVEL SERIALIZABLE");
+    m_InTransaction = Command(begin);
     if (!m_InTransaction && Lost()) {
         Revive();
-        m_InTransaction = Command("BEGIN ISOLATION LEVEL SERIALIZABLE");
+        m_InTransaction = Command(begin);
     }
     return m_InTransaction;
 }

@@ -71,6 +71,7 @@ class PgConnection : public SqlConnection {
     long long Changes() const override { return m_Changes; }
     std::string LastError() const override { return m_LastError; }
     bool BeginWrite() override;
+    bool BeginRowLocked() override;
     bool Commit() override;
     void Rollback() override;
     bool LockSchema() override;
@@ -86,6 +87,8 @@ class PgConnection : public SqlConnection {
     bool Lost() const { return !m_InTransaction && PQstatus(m_Conn) == CONNECTION_BAD; }
     // A fixed command without parameters; true when it ran.
     bool Command(const char* sql);
+    // BEGIN at the given isolation, once more on a connection found lost.
+    bool Begin(const char* begin);
     // Logs and keeps the error of a failed result; notes a conflict.
     StepResult Failure(const PGresult* result, const std::string& what);
     std::string NextName() { return "s" + std::to_string(++m_Statements); }

@@ -29,6 +29,11 @@ class SqlConnection {
     // A transaction whose reads and writes no concurrent one can interleave
     // with (SQLite: the write lock up front; PostgreSQL: SERIALIZABLE).
     virtual bool BeginWrite() = 0;
+    // A write transaction for a command whose every check rests on a row it locks
+    // first (an UPDATE of that row) and whose other changes commute (count = count
+    // + 1): concurrent ones then wait for each other's rows instead of failing.
+    // PostgreSQL: READ COMMITTED; SQLite has only the one kind.
+    virtual bool BeginRowLocked() { return BeginWrite(); }
     virtual bool Commit() = 0;
     virtual void Rollback() = 0;
 

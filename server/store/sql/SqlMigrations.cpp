@@ -267,10 +267,10 @@ CREATE TABLE key_failure_streaks (
     PRIMARY KEY (kind, streak_key)
 ) {without_rowid};
 )SQL"},
-    // 13: the town's reports by position, so that a position answer reads only the band of
+    // 13: the town's reports by position, so that a position answer reads only the part of
     // the town around the reporter.
     {R"SQL(
-CREATE INDEX town_presence_by_x ON town_presence (x);
+CREATE INDEX town_presence_by_position ON town_presence (x, y);
 )SQL"},
 }};
 

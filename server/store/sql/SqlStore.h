@@ -116,7 +116,7 @@ class SqlStore : public Store {
 
     std::unique_ptr<SqlConnection> m_Db;
     double m_LastTownSweep = 0;  // when this connection last removed expired town reports
-    double m_TownWindow = 0;     // the half-width of x the last town answer needed
+    double m_TownWindow = 0;     // the size to start the next town answer's search with
     std::unordered_map<std::string, double>
         m_LastRateSweep;  // ... and each kind's rate events past its window
 };

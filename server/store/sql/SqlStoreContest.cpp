@@ -1,8 +1,25 @@
 // Contest seasons, vote rounds, votes and the ranking.
+#include <algorithm>
+
 #include "server/store/sql/SqlStore.h"
 #include "server/store/sql/SqlTransaction.h"
 
 namespace server {
+namespace {
+
+// Rounds and votes run in a row-locked transaction (SqlConnection::BeginRowLocked),
+// their first statement locking the voter's account row. The voter's own rounds and
+// votes so take turns, and every check of them reads what the one before left; what
+// they change of the entries (views, likes) only counts up, so concurrent voters wait
+// a moment for a popular entry's row instead of failing each other as SERIALIZABLE
+// transactions reading every entry of the season would.
+bool LockVoter(SqlConnection& db, long long userId) {
+    return db.Prepare("UPDATE accounts SET vote_video_count = vote_video_count WHERE id = ?")
+        .BindAll(userId)
+        .Run();
+}
+
+}  // namespace
 
 StoreStatus SqlStore::DealContestRound(long long userId, const ContestRoundInput& input,
                                        std::vector<ContestEntryRecord>* out, ContestRoundRefusal* refusal) {
@@ -10,8 +27,8 @@ StoreStatus SqlStore::DealContestRound(long long userId, const ContestRoundInput
     return Retrying([&]() -> StoreStatus {
         out->clear();
         *refusal = ContestRoundRefusal{};
-        SqlTransaction transaction(*m_Db);
-        if (!transaction.Begun()) return StoreStatus::Failed;
+        SqlTransaction transaction(*m_Db, SqlTransaction::Kind::RowLocked);
+        if (!transaction.Begun() || !LockVoter(*m_Db, userId)) return StoreStatus::Failed;
         AccountRecord account;
         const StoreStatus found = ReadAccount(userId, &account);
         if (found != StoreStatus::Ok) return found;
@@ -37,7 +54,8 @@ StoreStatus SqlStore::DealContestRound(long long userId, const ContestRoundInput
             }
         }
 
-        // Even exposure: the entries dealt least often first, at random among equals.
+        // Even exposure: the entries dealt least often first, at random among equals (as
+        // they stand now: two rounds dealt at the same moment may deal the same ones).
         auto pick = m_Db->Prepare(
             "SELECT e.id, COALESCE(e.user_id, 0), COALESCE(a.nick_name, e.house_name, ''), e.costume, "
             "e.like_count, CASE WHEN e.house_name IS NULL THEN 0 ELSE 1 END FROM contest_entries e "
@@ -72,6 +90,7 @@ StoreStatus SqlStore::DealContestRound(long long userId, const ContestRoundInput
                  .Run()) {
             return StoreStatus::Failed;
         }
+        std::vector<long long> ids;
         for (std::size_t position = 0; position < out->size(); ++position) {
             const ContestEntryRecord& entry = (*out)[position];
             if (!m_Db->Prepare(
@@ -79,12 +98,17 @@ StoreStatus SqlStore::DealContestRound(long long userId, const ContestRoundInput
                          "VALUES (?, ?, ?, ?)")
                      .BindAll(userId, static_cast<long long>(position), entry.id,
                               static_cast<long long>(entry.likes))
-                     .Run() ||
-                !m_Db->Prepare("UPDATE contest_entries SET views = views + 1 WHERE id = ?")
-                     .BindAll(entry.id)
                      .Run()) {
                 return StoreStatus::Failed;
             }
+            ids.push_back(entry.id);
+        }
+        // In the order of the ids, so that two rounds locking the same entries never
+        // wait for each other in a circle.
+        std::sort(ids.begin(), ids.end());
+        for (long long id : ids) {
+            if (!m_Db->Prepare("UPDATE contest_entries SET views = views + 1 WHERE id = ?").BindAll(id).Run())
+                return StoreStatus::Failed;
         }
         return transaction.Commit() ? StoreStatus::Ok : StoreStatus::Failed;
     });
@@ -93,8 +117,8 @@ StoreStatus SqlStore::DealContestRound(long long userId, const ContestRoundInput
 StoreStatus SqlStore::VoteContest(long long userId, const ContestVoteInput& input,
                                   ContestVoteOutcome* outcome) {
     return Retrying([&]() -> StoreStatus {
-        SqlTransaction transaction(*m_Db);
-        if (!transaction.Begun()) return StoreStatus::Failed;
+        SqlTransaction transaction(*m_Db, SqlTransaction::Kind::RowLocked);
+        if (!transaction.Begun() || !LockVoter(*m_Db, userId)) return StoreStatus::Failed;
         AccountRecord account;
         const StoreStatus found = ReadAccount(userId, &account);
         if (found != StoreStatus::Ok) return found;
@@ -141,13 +165,17 @@ StoreStatus SqlStore::VoteContest(long long userId, const ContestVoteInput& inpu
                  .Run())
             return StoreStatus::Failed;
         if (m_Db->Changes() == 0) return StoreStatus::Refused;
-        if (!m_Db->Prepare("UPDATE contest_entries SET like_count = like_count + 1 WHERE id = ?")
-                 .BindAll(input.entryId)
-                 .Run() ||
-            !m_Db->Prepare(
+        // One like per voter and entry, whatever rounds dealt it.
+        if (!m_Db->Prepare(
                      "INSERT INTO contest_votes (user_id, entry_id, season, voted_at) VALUES (?, ?, ?, ?) "
                      "ON CONFLICT (user_id, entry_id) DO NOTHING")
                  .BindAll(userId, input.entryId, roundSeason, input.now)
+                 .Run()) {
+            return StoreStatus::Failed;
+        }
+        if (m_Db->Changes() == 0) return StoreStatus::Refused;
+        if (!m_Db->Prepare("UPDATE contest_entries SET like_count = like_count + 1 WHERE id = ?")
+                 .BindAll(input.entryId)
                  .Run()) {
             return StoreStatus::Failed;
         }

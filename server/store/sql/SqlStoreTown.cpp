@@ -15,8 +15,8 @@ namespace {
 // Expired reports are swept from one connection at most this often; until
 // then the queries pass them over.
 constexpr double kSweepSeconds = 5.0;
-// The narrowest band of x the nearest are looked for in, and how much nearer
-// than the band's edge the farthest kept must be.
+// The smallest square the nearest are looked for in (half its side), and how
+// much nearer than the square's edge the farthest kept must be.
 constexpr double kMinTownWindow = 32.0;
 constexpr double kTownWindowMargin = 1.0;
 
@@ -56,31 +56,36 @@ StoreStatus SqlStore::ReportTown(const TownEntry& entry, double now, std::size_t
     });
 }
 
-// The others nearest to the reporter, read through the index on x: a band of
-// x around the reporter, wide enough to hold `maxOthers` others, widened until
-// nobody outside it can be nearer than the farthest kept. A side of the band
-// that reaches the walkable area's edge is open, so that a band covering the
-// whole area reads everyone. The band's width carries over to the next report
-// on this connection, as a guess that usually needs no second query.
+// The others nearest to the reporter, read through the index on the position:
+// a square around the reporter, widened until it holds `maxOthers` others and
+// nobody outside it can be nearer than the farthest of them. A side that
+// reaches the walkable area's edge is open, so that a square over the whole
+// area reads everyone. From each answer the next report on this connection
+// takes the size to start with, so that most answers take one query.
 StoreStatus SqlStore::NearestInTown(const TownEntry& entry, double present, std::size_t maxOthers,
                                     TownView* view) {
     namespace town = protocol::town;
+    constexpr double kFar = std::numeric_limits<double>::max();
     const double x = entry.x;
     const double y = entry.y;
     const auto wanted = static_cast<long long>(maxOthers);
-    double width = std::max(m_TownWindow, kMinTownWindow);
+    double half = std::max(m_TownWindow, kMinTownWindow);  // half the square's side
     for (;;) {
         view->nearest.clear();
-        const bool openLeft = x - width <= town::kMinX;
-        const bool openRight = x + width >= town::kMaxX;
-        const double lowest = openLeft ? -std::numeric_limits<double>::max() : x - width;
-        const double highest = openRight ? std::numeric_limits<double>::max() : x + width;
-        // Nearer first; at equal distance the earlier arrival.
+        const bool openLeft = x - half <= town::kMinX;
+        const bool openRight = x + half >= town::kMaxX;
+        const bool openBottom = y - half <= town::kMinY;
+        const bool openTop = y + half >= town::kMaxY;
+        // Nearer first; at equal distance the earlier arrival. "+ 0" keeps the index on
+        // the report times out of the plan: nearly everyone in it is present, so ANDing
+        // it with the square would read the whole town again.
         auto nearest = m_Db->Prepare(
             "SELECT user_id, code, nick_name, x, y, costume, chat, stage, reported_at FROM town_presence "
-            "WHERE x >= ? AND x <= ? AND user_id <> ? AND reported_at >= ? "
+            "WHERE x >= ? AND x <= ? AND y >= ? AND y <= ? AND user_id <> ? AND reported_at + 0 >= ? "
             "ORDER BY (x - ?) * (x - ?) + (y - ?) * (y - ?), arrived_at, user_id LIMIT ?");
-        nearest.BindAll(lowest, highest, entry.userId, present, x, x, y, y, wanted);
+        nearest.BindAll(openLeft ? -kFar : x - half, openRight ? kFar : x + half,
+                        openBottom ? -kFar : y - half, openTop ? kFar : y + half, entry.userId, present, x, x,
+                        y, y, wanted);
         StepResult code;
         while ((code = nearest.Step()) == StepResult::Row) {
             TownEntry other;
@@ -96,26 +101,27 @@ StoreStatus SqlStore::NearestInTown(const TownEntry& entry, double present, std:
             view->nearest.push_back(std::move(other));
         }
         if (code != StepResult::Done) return StoreStatus::Failed;
-        if (openLeft && openRight) {
-            m_TownWindow = width;
+        if (openLeft && openRight && openBottom && openTop) {
+            m_TownWindow = half;  // everyone was read: a town this sparse needs it again
             return StoreStatus::Ok;
         }
         if (view->nearest.size() < maxOthers) {
-            width *= 2;  // too few in the band
+            half *= 2;  // too few in the square
             continue;
         }
         const TownEntry& last = view->nearest.back();
         const double dx = last.x - x;
         const double dy = last.y - y;
         const double farthest = std::sqrt(dx * dx + dy * dy);
-        // Anyone outside the band is more than `width` away along x alone; the
+        // Anyone outside the square is more than `half` away along x or y alone; the
         // margin keeps rounding in the distances from mattering.
-        if (farthest + kTownWindowMargin <= width) {
-            m_TownWindow = farthest * 4 < width ? width / 2 : width;
+        if (farthest + kTownWindowMargin <= half) {
+            // Room for the next reporter, whose nearest may lie a little farther.
+            m_TownWindow = farthest * 1.5 + 2 * kTownWindowMargin;
             return StoreStatus::Ok;
         }
-        // Those kept are within `farthest`, so a band that wide surely holds the nearest.
-        width = farthest + 2 * kTownWindowMargin;
+        // Those kept are within `farthest`, so a square that size surely holds the nearest.
+        half = farthest + 2 * kTownWindowMargin;
     }
 }
 

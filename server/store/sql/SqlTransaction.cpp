@@ -4,8 +4,8 @@
 
 namespace server {
 
-SqlTransaction::SqlTransaction(SqlConnection& connection) : m_Connection(connection) {
-    m_Begun = m_Connection.BeginWrite();
+SqlTransaction::SqlTransaction(SqlConnection& connection, Kind kind) : m_Connection(connection) {
+    m_Begun = kind == Kind::RowLocked ? m_Connection.BeginRowLocked() : m_Connection.BeginWrite();
 }
 
 SqlTransaction::~SqlTransaction() {

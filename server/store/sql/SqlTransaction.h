@@ -8,7 +8,10 @@ class SqlConnection;
 
 class SqlTransaction {
   public:
-    explicit SqlTransaction(SqlConnection& connection);
+    // RowLocked: see SqlConnection::BeginRowLocked.
+    enum class Kind { Serializable, RowLocked };
+
+    explicit SqlTransaction(SqlConnection& connection, Kind kind = Kind::Serializable);
     ~SqlTransaction();
     SqlTransaction(const SqlTransaction&) = delete;
     SqlTransaction& operator=(const SqlTransaction&) = delete;

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -117,14 +118,22 @@ TEST(Operator, HealthCheckAnswersWhileTheDatabaseIsReachable) {
     EXPECT_EQ(post.status, 404);
 }
 
+// A server on a PostgreSQL cluster of the test's own, database "stylist".
+class OperatorOnPostgres : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (servertest::PgCluster::ServerBinDir().empty())
+            GTEST_SKIP() << "the PostgreSQL server package is not installed";
+        ASSERT_TRUE(cluster.Start()) << cluster.Error();
+        ASSERT_TRUE(cluster.CreateDatabase("stylist")) << cluster.Error();
+    }
+
+    servertest::PgCluster cluster;
+};
+
 // The load balancer takes a process out while its database is down and back
 // in once it answers again; the process itself stays up throughout.
-TEST(Operator, HealthCheckFailsWhileThePostgresDatabaseIsDownAndRecovers) {
-    if (servertest::PgCluster::ServerBinDir().empty())
-        GTEST_SKIP() << "the PostgreSQL server package is not installed";
-    servertest::PgCluster cluster;
-    ASSERT_TRUE(cluster.Start()) << cluster.Error();
-    ASSERT_TRUE(cluster.CreateDatabase("stylist")) << cluster.Error();
+TEST_F(OperatorOnPostgres, HealthCheckFailsWhileThePostgresDatabaseIsDownAndRecovers) {
     TestServerOptions options;
     options.database = cluster.Uri("stylist");
     TestServer server(options);
@@ -148,6 +157,65 @@ TEST(Operator, HealthCheckFailsWhileThePostgresDatabaseIsDownAndRecovers) {
     EXPECT_EQ(server.Admin({"backup", server.Folder() + "/copy"}, &output), 1);
     EXPECT_THAT(output, HasSubstr("pg_dump"));
     EXPECT_FALSE(std::filesystem::exists(server.Folder() + "/copy"));
+    EXPECT_TRUE(server.Stop()) << server.Log();
+}
+
+// With several processes the town is counted in the database at each scrape.
+// A count that waits on a lock holds up neither new game connections nor the
+// scrape itself for longer than the metrics' statement time.
+TEST_F(OperatorOnPostgres, AScrapeWaitingOnTheDatabaseHoldsUpNoGameConnection) {
+    TestServerOptions options;
+    options.database = cluster.Uri("stylist");
+    options.extraJson = "\"metrics_listen\":\"127.0.0.1:0\"";
+    TestServer server(options);
+    ASSERT_TRUE(server.Start()) << server.Error();
+    const std::string address = MetricsAddress(server);
+    ASSERT_THAT(address, StartsWith("127.0.0.1:")) << ReadFile(server.Folder() + "/stdout.log");
+
+    // Another session locks the town's table until the test is done (or, should
+    // the server be stuck behind it, for at most 20 seconds).
+    std::atomic<bool> locked{false}, done{false};
+    std::thread holder([&] {
+        PGconn* db = PQconnectdb(cluster.ConnectionString("stylist").c_str());
+        PQclear(PQexec(db, "BEGIN"));
+        PGresult* lock = PQexec(db, "LOCK TABLE town_presence IN ACCESS EXCLUSIVE MODE");
+        locked = PQresultStatus(lock) == PGRES_COMMAND_OK;
+        PQclear(lock);
+        for (int i = 0; i < 2000 && !done; ++i) std::this_thread::sleep_for(10ms);
+        PQclear(PQexec(db, "ROLLBACK"));
+        PQfinish(db);
+    });
+    for (int i = 0; i < 500 && !locked; ++i) std::this_thread::sleep_for(10ms);
+    if (!locked) {
+        done = true;
+        holder.join();
+        FAIL() << "the town's table could not be locked";
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    auto since = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                     start);
+    };
+    std::atomic<long long> scrapedAfterMs{-1};
+    Scrape scrape;
+    std::thread scraper([&] {
+        scrape = Fetch(address);
+        scrapedAfterMs = since().count();
+    });
+    std::this_thread::sleep_for(300ms);  // the scrape now waits on the lock
+
+    auto client = server.Client();
+    const auto login = client.Login("while-scraped", "Sera");
+    const long long loginAfterMs = since().count();
+    scraper.join();
+    done = true;
+    holder.join();
+    ASSERT_TRUE(login) << client.LastError();
+    EXPECT_EQ(login->result, "1");
+    EXPECT_THAT(loginAfterMs, ::testing::Lt(3000)) << "a new connection waited for the scrape";
+    EXPECT_EQ(scrape.status, 200);
+    EXPECT_THAT(scrapedAfterMs.load(), ::testing::Lt(6000)) << "the scrape waited for the lock";
     EXPECT_TRUE(server.Stop()) << server.Log();
 }
 

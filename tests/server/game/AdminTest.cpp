@@ -54,6 +54,7 @@ TEST(Admin, ShowAndRefusals) {
         {{"mail", user.id, "Mail", "-5"}, "VALUE must be a whole number of jewels"},
         {{"mail", user.id, "Mail"}, "mail: missing VALUE"},
         {{"mail", user.id, "Mail", "5", "line\nbreak"}, "KIND and TEXT may not hold control characters"},
+        {{"mail", user.id, "Item", "777"}, "no item 777 in the game tables"},
         {{"show", user.id, "extra"}, "show: unexpected argument 'extra'"},
         {{"fly", user.id}, "unknown command 'fly'"},
         {{}, "usage: stylist-server admin --settings FILE COMMAND"},

@@ -1,9 +1,11 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "server/admin/Admin.h"
 #include "server/rules/GameRules.h"
+#include "server/store/OpenStore.h"
 #include "tests/server/game/GameFixture.h"
 
 namespace {
@@ -78,28 +80,44 @@ TEST(Mail, AnItemGiftGrantsItsItemOnceAndEveryClaimAnswerCarriesIt) {
     GameFixture game;
     const Session user = game.Login("dev-1", "Anna");
     SendMail(game, user.id, "Item", std::to_string(gametest::kDress));
-    SendMail(game, user.id, "Item", "777");  // no such item
+    // The operator cannot send an item the tables lack, but one sent before the tables
+    // changed may still be waiting.
+    std::string error;
+    auto store = server::OpenStore(game.Settings().database, &error);
+    ASSERT_NE(store, nullptr) << error;
+    server::MailInput lost;
+    lost.kind = server::kItemMailKind;
+    lost.value = 777;  // no such item
+    lost.from = "Stylist";
+    lost.to = "Anna";
+    long long lostId = 0;
+    ASSERT_EQ(store->SendMail(std::stoll(user.id), lost, &lostId), server::StoreStatus::Ok);
     const auto mails = Records(game.Call("getmaillist", {{"UserID", user.id}}));
     ASSERT_EQ(mails.size(), 3u);
     EXPECT_EQ(mails[1][3], "Item");
     EXPECT_EQ(mails[1][5], std::to_string(gametest::kDress));
     const std::string gift = mails[1][6], unknown = mails[2][6];
+    EXPECT_EQ(unknown, std::to_string(lostId));
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "claimed" : "claimed again");
         const auto claim = Records(game.Call(
             "getmailboxreward", {{"UserID", user.id}, {"MailUniqueIndexArray", gift + "," + unknown}}));
         ASSERT_EQ(claim.size(), 1u);
-        EXPECT_EQ(claim[0], (std::vector<std::string>{round == 0 ? "2" : "0", "500", gift + "," + unknown,
+        EXPECT_EQ(claim[0], (std::vector<std::string>{round == 0 ? "1" : "0", "500", gift,
                                                       std::to_string(gametest::kDress)}))
-            << "no jewels for a gift; an item the tables lack is not named";
+            << "no jewels for a gift; an item the tables lack is neither granted nor collected";
     }
     // Owned now: buying it is refused as already owned, and nothing was charged.
     EXPECT_EQ(game.Call("buyitem", {{"UserID", user.id}, {"BuyItemIndex", std::to_string(gametest::kDress)}})
                   .result,
               "2");
+    std::vector<int> owned;
+    ASSERT_EQ(store->GetOwnedItems(std::stoll(user.id), &owned), server::StoreStatus::Ok);
+    EXPECT_THAT(owned, testing::Not(testing::Contains(777)));
     const auto left = Records(game.Call("getmaillist", {{"UserID", user.id}}));
-    ASSERT_EQ(left.size(), 1u) << "only the welcome mail is left";
+    ASSERT_EQ(left.size(), 2u) << "the welcome mail and the unknown item's are left";
+    EXPECT_EQ(left[1][6], unknown);
 }
 
 TEST(Mail, ReadingPutsPlainLettersAwayAndNothingElse) {

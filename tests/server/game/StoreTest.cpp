@@ -10,6 +10,7 @@
 #include <set>
 #include <thread>
 
+#include "protocol/TownArea.h"
 #include "server/limits/KeyFailureGuard.h"
 #include "server/limits/WindowCounter.h"
 #include "server/presence/TownPresence.h"
@@ -17,6 +18,14 @@
 #include "server/store/sql/SqlMigrations.h"
 #include "server/store/sqlite/SqliteConnection.h"
 #include "tests/server/game/GameFixture.h"
+
+namespace server {
+// Statuses by name in a failed expectation.
+inline void PrintTo(StoreStatus status, std::ostream* out) {
+    static const char* const kNames[] = {"Ok", "NotFound", "Refused", "Failed", "JewelLimit"};
+    *out << kNames[static_cast<int>(status)];
+}
+}  // namespace server
 
 namespace {
 
@@ -62,6 +71,20 @@ class StoreTest : public StoreFixture, public ::testing::WithParamInterface<game
         std::string skip;
         m_Database = GetParam().newDatabase(m_Folder.Path(), &skip);
         if (m_Database.empty()) GTEST_SKIP() << GetParam().name << " store: " << skip;
+    }
+
+    // Opens the first contest season (a day from 1000) with entries of `owners` new accounts.
+    void OpenSeasonWithEntries(server::Store& store, int owners) {
+        server::SeasonOpenInput open;
+        open.now = 1000;
+        open.lengthSeconds = 86400;
+        server::ContestSeasonRecord season;
+        ASSERT_EQ(store.OpenContestSeason(open, &season), StoreStatus::Ok);
+        long long entry = 0;
+        for (int i = 0; i < owners; ++i)
+            ASSERT_EQ(
+                store.EnterContest(NewAccount(store, "owner" + std::to_string(i), 0), "0", 1000, 0, &entry),
+                StoreStatus::Ok);
     }
 
     // One statement behind the store's back; the first value it returned.
@@ -509,6 +532,36 @@ TEST_P(StoreTest, CostumesContestAndFriendCodes) {
     EXPECT_EQ(mails[0].from, "nick-friend");
 }
 
+// The answer to one report as a line per player, so that a difference shows who.
+std::vector<std::string> TownLines(const server::TownView& view) {
+    std::vector<std::string> lines;
+    for (const auto& e : view.nearest)
+        lines.push_back(e.nickName + "@" + std::to_string(e.x) + "," + std::to_string(e.y) + ":" + e.chat);
+    return lines;
+}
+
+// Reports `entry` to both towns; the store must answer as the memory does.
+void ExpectSameTown(server::Store& store, server::TownPresence& memory, const server::TownEntry& entry,
+                    double now, std::size_t maxOthers, const std::string& where) {
+    const server::TownView expected = memory.Report(entry, now, maxOthers);
+    server::TownView view;
+    ASSERT_EQ(store.ReportTown(entry, now, maxOthers, &view), StoreStatus::Ok) << where;
+    ASSERT_EQ(TownLines(view), TownLines(expected)) << where;
+    EXPECT_EQ(view.self.costume, entry.costume) << where;
+    EXPECT_EQ(view.self.reportedAt, now) << where;
+}
+
+server::TownEntry TownPlayer(long long id, float x, float y) {
+    server::TownEntry entry;
+    entry.userId = id;
+    entry.code = 10000000 + static_cast<int>(id);
+    entry.nickName = "P" + std::to_string(id);
+    entry.x = x;
+    entry.y = y;
+    entry.costume = "0,1," + std::to_string(id);
+    return entry;
+}
+
 // The town a store keeps for several processes answers every report as one
 // process's own presence does: the same players, nearest first, the same expiry.
 TEST_P(StoreTest, TheTownInTheDatabaseAnswersAsThePresenceInMemory) {
@@ -523,28 +576,11 @@ TEST_P(StoreTest, TheTownInTheDatabaseAnswersAsThePresenceInMemory) {
             // Some players stop reporting for a while (past the expiry), then come back.
             if (player % 5 == 0 && round >= 2 && round < 11) continue;
             if (random() % 4 == 0) continue;
-            server::TownEntry entry;
-            entry.userId = player;
-            entry.code = 10000000 + player;
-            entry.nickName = "P" + std::to_string(player);
-            entry.x = spot();
-            entry.y = spot();
-            entry.costume = "0,1," + std::to_string(player);
+            server::TownEntry entry = TownPlayer(player, spot(), spot());
             entry.chat = round % 3 == 0 ? "hi" : "";
             entry.stage = round % 2;
-            const server::TownView expected = memory.Report(entry, now, 5);
-            server::TownView view;
-            ASSERT_EQ(store->ReportTown(entry, now, 5, &view), StoreStatus::Ok);
-            std::vector<std::string> want, got;
-            for (const auto& e : expected.nearest)
-                want.push_back(e.nickName + "@" + std::to_string(e.x) + "," + std::to_string(e.y) + ":" +
-                               e.chat);
-            for (const auto& e : view.nearest)
-                got.push_back(e.nickName + "@" + std::to_string(e.x) + "," + std::to_string(e.y) + ":" +
-                              e.chat);
-            ASSERT_EQ(got, want) << "round " << round << ", player " << player;
-            EXPECT_EQ(view.self.costume, entry.costume);
-            EXPECT_EQ(view.self.reportedAt, now);
+            ExpectSameTown(*store, memory, entry, now, 5,
+                           "round " + std::to_string(round) + ", player " + std::to_string(player));
         }
         std::size_t count = 0;
         ASSERT_EQ(store->CountTown(now, &count), StoreStatus::Ok);
@@ -554,6 +590,75 @@ TEST_P(StoreTest, TheTownInTheDatabaseAnswersAsThePresenceInMemory) {
     ASSERT_EQ(store->CountTown(now + 60, &count), StoreStatus::Ok);
     EXPECT_EQ(count, 0u) << "everyone has left";
     EXPECT_EQ(store->SharesTown(), GetParam().name == "Postgres");
+}
+
+// The database reads only a square of the town around the reporter; whoever is
+// nearest must be found however far that is. Each case is a town of its own
+// (the last one has left). Its reporter comes in on a new connection, which
+// starts with the smallest square; the others report on one connection
+// throughout, so that the square one answer needed carries over into a town
+// that needs another.
+TEST_P(StoreTest, TheTownInTheDatabaseFindsTheNearestBeyondItsSquare) {
+    namespace town = protocol::town;
+    struct Spot {
+        float x;
+        float y;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Spot> others;  // report first, in this order
+        Spot reporter;
+        std::size_t maxOthers;
+    };
+    std::vector<Spot> crowd;  // 200 in a narrow strip, then a few far along x
+    for (int i = 0; i < 200; ++i)
+        crowd.push_back({static_cast<float>(i % 50), static_cast<float>(-(i % 37) * 9)});
+    crowd.insert(crowd.end(), {{2000, -100}, {2600, -100}, {-900, -100}, {3400, 20}});
+    const std::vector<Case> cases = {
+        {"a crowd: the nearest are close by", crowd, {25, -150}, 30},
+        {"the crowd left behind: the nearest are far along x", crowd, {2300, -100}, 3},
+        {"nearer along x than a crowd far along y",
+         {{0, 30}, {3, 30}, {6, 30}, {9, 30}, {300, town::kMinY}},
+         {0, town::kMinY},
+         3},
+        {"just past a side of the square, nearer than its corners",
+         {{60, -90}, {-60, -210}, {55, -205}, {0, -80}},
+         {0, -150},
+         3},
+        {"fewer than asked, at both ends",
+         {{town::kMinX, town::kMinY}, {town::kMaxX, town::kMaxY}},
+         {1000, 0},
+         30},
+        {"at the left edge, one past it",
+         {{town::kMinX - 400, 0}, {town::kMinX + 500, 0}, {town::kMinX + 900, 0}},
+         {town::kMinX, 0},
+         2},
+        {"past the right edge",
+         {{town::kMaxX, 0}, {town::kMaxX - 2000, 0}, {0, 0}},
+         {town::kMaxX + 1000, 0},
+         2},
+        {"ties at the square's edge: the earlier arrival",
+         {{40, 0}, {0, 32}, {-32, 0}, {32, 0}, {0, -32}, {-40, 0}},
+         {0, 0},
+         3},
+        {"nobody asked for", {{1, 1}}, {0, 0}, 0},
+        {"a crowd again after a sparse town", crowd, {10, -300}, 30},
+    };
+    auto store = Open();
+    server::TownPresence memory;
+    double now = 9000.5;
+    for (const Case& c : cases) {
+        now += server::TownPresence::kExpireSeconds + 1;  // the town before has left
+        long long id = 1;
+        for (const Spot& spot : c.others)
+            ExpectSameTown(*store, memory, TownPlayer(id++, spot.x, spot.y), now, c.maxOthers, c.what);
+        auto fresh = Open();
+        ExpectSameTown(*fresh, memory, TownPlayer(id, c.reporter.x, c.reporter.y), now, c.maxOthers, c.what);
+        // And everyone once more, from where they stand.
+        id = 1;
+        for (const Spot& spot : c.others)
+            ExpectSameTown(*store, memory, TownPlayer(id++, spot.x, spot.y), now + 1, c.maxOthers, c.what);
+    }
 }
 
 // Rates counted in the database keep to the window as the process's own counter does.
@@ -724,18 +829,10 @@ TEST_P(StoreTest, AContestSeasonClosesOnceUnderConcurrentClosers) {
 // season counts nothing.
 TEST_P(StoreTest, ContestRoundsAreFairLimitedAndBelongToTheirSeason) {
     auto store = Open();
-    server::SeasonOpenInput open;
-    open.now = 1000;
-    open.lengthSeconds = 86400;
-    server::ContestSeasonRecord season;
-    ASSERT_EQ(store->OpenContestSeason(open, &season), StoreStatus::Ok);
+    ASSERT_NO_FATAL_FAILURE(OpenSeasonWithEntries(*store, 5));
     const long long voter = NewAccount(*store, "voter", 40);
     long long entry = 0;
     ASSERT_EQ(store->EnterContest(voter, "0", 1000, 0, &entry), StoreStatus::Ok);
-    for (int i = 0; i < 5; ++i)
-        ASSERT_EQ(
-            store->EnterContest(NewAccount(*store, "owner" + std::to_string(i), 0), "0", 1000, 0, &entry),
-            StoreStatus::Ok);
 
     server::ContestRoundInput round;
     round.size = 4;
@@ -799,6 +896,57 @@ TEST_P(StoreTest, ContestRoundsAreFairLimitedAndBelongToTheirSeason) {
     EXPECT_EQ(store->DealContestRound(voter, round, &dealt, &refusal), StoreStatus::Refused);
     EXPECT_EQ(refusal.reason, server::ContestRoundRefusal::Reason::VoteLock);
     EXPECT_EQ(refusal.waitUntil, 999999);
+}
+
+// Many voters dealing and voting at once over a few entries (and one voter on
+// two connections at once): no command gives up for the others' sake, every like
+// is one voter's one vote on that entry, and every entry dealt is a view.
+TEST_P(StoreTest, ConcurrentVotersCountOnceAndNoneIsTurnedAway) {
+    auto store = Open();
+    ASSERT_NO_FATAL_FAILURE(OpenSeasonWithEntries(*store, 6));
+    constexpr int kVoters = 8;
+    std::vector<long long> voters;
+    for (int i = 0; i < kVoters; ++i) voters.push_back(NewAccount(*store, "voter" + std::to_string(i), 0));
+    voters.push_back(voters.front());  // the first voter's second connection
+
+    std::atomic<long long> dealt{0}, counted{0};
+    std::vector<std::vector<StoreStatus>> statuses(voters.size());
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < voters.size(); ++t) {
+        threads.emplace_back([&, t] {
+            auto own = Open();
+            server::ContestRoundInput round;
+            round.season = 1;
+            round.now = 2000;
+            for (int attempt = 0; attempt < 20; ++attempt) {
+                std::vector<server::ContestEntryRecord> entries;
+                server::ContestRoundRefusal refusal;
+                const StoreStatus deal = own->DealContestRound(voters[t], round, &entries, &refusal);
+                statuses[t].push_back(deal);
+                if (deal != StoreStatus::Ok || entries.empty()) break;
+                dealt += static_cast<long long>(entries.size());
+                const auto& pick = entries[static_cast<std::size_t>(attempt) % entries.size()];
+                server::ContestVoteInput vote{pick.id, pick.userId, round.now, round.now, 1};
+                server::ContestVoteOutcome outcome;
+                const StoreStatus voted = own->VoteContest(voters[t], vote, &outcome);
+                // The second connection's rounds replace the first's: a vote may find its
+                // entry no longer dealt, or its round voted on.
+                if (voted != StoreStatus::NotFound && voted != StoreStatus::Refused)
+                    statuses[t].push_back(voted);
+                if (voted == StoreStatus::Ok) ++counted;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (std::size_t t = 0; t < voters.size(); ++t)
+        EXPECT_THAT(statuses[t], testing::Each(StoreStatus::Ok)) << "connection " << t;
+    EXPECT_GE(counted.load(), kVoters * 5) << "each voter votes on (nearly) every entry";
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM contest_votes"), std::to_string(counted.load()));
+    EXPECT_EQ(Sql("SELECT SUM(like_count) FROM contest_entries"), std::to_string(counted.load()));
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM contest_entries e WHERE like_count <> (SELECT COUNT(*) FROM "
+                  "contest_votes v WHERE v.entry_id = e.id)"),
+              "0");
+    EXPECT_EQ(Sql("SELECT SUM(views) FROM contest_entries"), std::to_string(dealt.load()));
 }
 
 // Transfer codes on both engines: one live code per account, used once, only

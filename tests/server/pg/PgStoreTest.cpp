@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/presence/TownPresence.h"
 #include "server/store/OpenStore.h"
 #include "server/store/postgres/PgConnection.h"
 #include "server/store/sql/SqlMigrations.h"
@@ -53,12 +54,29 @@ TEST(PgSql, APasswordInTheSettingIsNeverShown) {
     EXPECT_EQ(server::RedactedDatabase("postgresql://db/stylist?user=game&password=s3cret&sslmode=require"),
               "postgresql://db/stylist?user=game&password=***&sslmode=require");
     EXPECT_EQ(server::RedactedDatabase("postgresql://game@db/stylist"), "postgresql://game@db/stylist");
+    // A password typed with a character the address would need encoded is still hidden whole.
+    EXPECT_EQ(server::RedactedDatabase("postgresql://game:se/cr?et@db/stylist"),
+              "postgresql://game:***@db/stylist");
+    EXPECT_EQ(server::RedactedDatabase("postgresql://game:s@cret@db/stylist"),
+              "postgresql://game:***@db/stylist");
     EXPECT_EQ(server::RedactedDatabase("sqlite:/var/lib/a:b@c.sqlite"), "sqlite:/var/lib/a:b@c.sqlite");
     std::string error;
     EXPECT_THAT(
         server::OpenStore("postgresql://game:s3cret@/stylist?host=/nonexistent&connect_timeout=2", &error),
         IsNull());
     EXPECT_THAT(error, AllOf(HasSubstr("cannot connect"), Not(HasSubstr("s3cret"))));
+    // libpq's own message quotes the part of the address it could not read.
+    struct Case {
+        const char* database;
+        const char* secret;
+    };
+    for (const Case& c : {Case{"postgresql://game:s3%zzcret@/stylist?host=/nonexistent", "s3%zzcret"},
+                          Case{"postgresql://game:s3/cret@/stylist?host=/nonexistent", "\"s3\""}}) {
+        error.clear();
+        EXPECT_THAT(server::OpenStore(c.database, &error), IsNull());
+        EXPECT_THAT(error, AllOf(HasSubstr("cannot connect"), HasSubstr("***"), Not(HasSubstr(c.secret))))
+            << c.database;
+    }
 }
 
 TEST(PgSql, AConnectionWaitsForAServerFiveSecondsUnlessTold) {
@@ -69,6 +87,16 @@ TEST(PgSql, AConnectionWaitsForAServerFiveSecondsUnlessTold) {
     EXPECT_EQ(server::WithConnectTimeout("postgresql://db/x?connect_timeout=30"),
               "postgresql://db/x?connect_timeout=30");
     EXPECT_EQ(server::WithConnectTimeout("host=db dbname=x"), "host=db dbname=x connect_timeout=5");
+}
+
+TEST(PgSql, AStatementTimeoutIsAddedUnlessTheAddressSetsOptionsOfItsOwn) {
+    EXPECT_EQ(server::WithStatementTimeout("postgresql://db/stylist", 2000),
+              "postgresql://db/stylist?options=-c%20statement_timeout%3D2000");
+    EXPECT_EQ(server::WithStatementTimeout("postgres://db/stylist?sslmode=require", 50),
+              "postgres://db/stylist?sslmode=require&options=-c%20statement_timeout%3D50");
+    EXPECT_EQ(server::WithStatementTimeout("postgresql://db/x?options=-c%20search_path%3Dgame", 50),
+              "postgresql://db/x?options=-c%20search_path%3Dgame");
+    EXPECT_EQ(server::WithStatementTimeout("sqlite:/var/lib/game.sqlite", 50), "sqlite:/var/lib/game.sqlite");
 }
 
 class PgStoreTest : public ::testing::Test {
@@ -137,6 +165,47 @@ TEST_F(PgStoreTest, PingFollowsTheDatabaseAndTheStoreConnectsAgainAfterAnOutage)
     EXPECT_EQ(idleReader->Ping(), StoreStatus::Ok) << "the first use after the outage";
     EXPECT_EQ(idleWriter->BuyItem(id, 11, 100, 1000, &jewels), server::BuyOutcome::Bought);
     EXPECT_EQ(jewels, 100);
+}
+
+// A position answer reads the part of the town around the reporter through the
+// index on the position, however full the town: the plan PostgreSQL ran for the
+// store's own query (auto_explain in that store's session) in a town of 20,000.
+TEST_F(PgStoreTest, ATownAnswerReadsOnlyThePartOfTheTownAroundTheReporter) {
+    auto store = server::OpenStore(m_Database, nullptr);
+    ASSERT_THAT(store, NotNull());
+    Sql("INSERT INTO town_presence (user_id, code, nick_name, x, y, costume, chat, stage, reported_at, "
+        "arrived_at) SELECT g, g, 'P' || g, -1300 + random() * 4800, -349 + random() * 379, '0', '', 0, "
+        "1000, "
+        "1000 FROM generate_series(1, 20000) g");
+    Sql("ANALYZE town_presence");
+    auto explained = server::OpenStore(m_Database +
+                                           "%20-c%20session_preload_libraries%3Dauto_explain"
+                                           "%20-c%20auto_explain.log_min_duration%3D0"
+                                           "%20-c%20auto_explain.log_analyze%3Don",
+                                       nullptr);
+    ASSERT_THAT(explained, NotNull());
+    server::TownEntry entry;
+    entry.userId = 20001;
+    entry.nickName = "Reporter";
+    entry.x = 1000;
+    entry.y = -150;
+    entry.costume = "0";
+    server::TownView view;
+    ASSERT_EQ(explained->ReportTown(entry, 1005, 30, &view), StoreStatus::Ok);
+    EXPECT_EQ(view.nearest.size(), 30u);
+    explained.reset();
+
+    const std::string log = m_Cluster->Log();
+    const std::size_t query = log.rfind("ORDER BY (x - ");
+    ASSERT_NE(query, std::string::npos) << "no plan of the town's query in the server log";
+    const std::string plan = log.substr(query, log.find("\nSTATEMENT", query) - query);
+    EXPECT_THAT(plan, AllOf(HasSubstr("town_presence_by_position"), Not(HasSubstr("Seq Scan")),
+                            Not(HasSubstr("town_presence_by_time"))));
+    // The rows the index scan gave: those around the reporter, not the town.
+    const std::size_t scan = plan.find("town_presence_by_position");
+    const std::size_t rows = plan.find("rows=", plan.find("actual", scan));
+    ASSERT_NE(rows, std::string::npos) << plan;
+    EXPECT_LT(std::stol(plan.substr(rows + 5)), 1000) << plan;
 }
 
 TEST_F(PgStoreTest, TheOperatorsCommandsWorkAgainstPostgres) {
