@@ -9,7 +9,8 @@ RELEASE := build/release
 ASAN := build/asan
 FUZZ := build/fuzz
 SECONDS ?= 60
-FUZZ_TARGETS := Base64Fuzz CipherFuzz ClientAnswerFuzz TableLoaderFuzz ServerRequestFuzz
+FUZZ_TARGETS := Base64Fuzz CipherFuzz ClientAnswerFuzz TableLoaderFuzz ServerRequestFuzz OutfitCodeFuzz \
+  TransferCodeFuzz PastedTextFuzz
 # clang 14 cannot emit the function-type check in coroutines ("difference across sections").
 FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-sanitize=function
 

@@ -9,7 +9,8 @@ set -uo pipefail
 build=${1:?build folder}
 seconds=${2:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
-targets=(Base64Fuzz CipherFuzz ClientAnswerFuzz TableLoaderFuzz ServerRequestFuzz)
+targets=(Base64Fuzz CipherFuzz ClientAnswerFuzz TableLoaderFuzz ServerRequestFuzz OutfitCodeFuzz TransferCodeFuzz
+         PastedTextFuzz)
 failed=0
 summary=""
 for t in "${targets[@]}"; do

@@ -35,20 +35,20 @@ bool EffectParticle::ParseMotion(std::string_view name, Motion& out) {
 }
 
 void EffectParticle::Restart() {
-    m_Age = 0.0f;
+    m_Age = 0.0;
     Apply();
 }
 
 void EffectParticle::Update() {
     const engine::Time* time = GetTime();
-    m_Age += time != nullptr ? time->deltaTime : 0.0f;
+    m_Age += time != nullptr ? time->deltaTime : 0.0;
     Apply();
 }
 
 void EffectParticle::Apply() {
     if (!HasNode()) return;
-    const float cycle = (m_Period > 0.0f ? m_Age / m_Period : 0.0f) + m_Phase;
-    const float f = cycle - std::floor(cycle);
+    const double cycle = (m_Period > 0.0f ? m_Age / m_Period : 0.0) + m_Phase;
+    const auto f = static_cast<float>(cycle - std::floor(cycle));
     // 0 at the start and end of a cycle, 1 halfway.
     const float wave = 0.5f - 0.5f * std::cos(kTau * f);
     engine::Vec2 position = m_Home;

@@ -26,8 +26,9 @@ class EffectParticle : public engine::Component {
     // Where it rests and how large it is drawn, in its part's space.
     engine::Vec2 m_Home;
     engine::Vec2 m_Size;
-    // Seconds since the effect was (re)started.
-    float m_Age = 0.0f;
+    // Seconds since the effect was (re)started. A double: a float stops
+    // counting single frames once an effect has been worn for some days.
+    double m_Age = 0.0;
 
     // "twinkle", "rise", "fall", "glow"; false for any other name.
     static bool ParseMotion(std::string_view name, Motion& out);

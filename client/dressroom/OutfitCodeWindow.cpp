@@ -103,7 +103,14 @@ void OutfitCodeWindow::ClickTryOn() {
     CloseWindow();
     if (!unknown.empty()) {
         std::string numbers;
-        for (int index : unknown) numbers += (numbers.empty() ? "" : ", ") + std::to_string(index);
+        for (std::size_t i = 0; i < unknown.size(); ++i) {
+            if (i > 0) numbers += ", ";
+            if (i == kNamedUnknownItems) {
+                numbers += "...";
+                break;
+            }
+            numbers += std::to_string(unknown[i]);
+        }
         QueueMessage(engine::Format(GameText(kTextUnknownItems), numbers));
     }
     if (const int previews = Main::m_OutfitEditor->PreviewCount(); previews > 0)

@@ -32,6 +32,9 @@ class OutfitCodeWindow : public engine::Component {
     static constexpr int kTextUnknownItems = 243;
     static constexpr int kTextPreviewItems = 244;
     static constexpr int kTextCannotCode = 245;
+    // The unknown items a message names, the rest shown as "...": a code may
+    // carry 20, and more than this runs past the message box.
+    static constexpr std::size_t kNamedUnknownItems = 6;
 
     bool m_isVisible = false;
     engine::Node* m_MainPanel = nullptr;

@@ -180,6 +180,31 @@ TEST_F(EffectItems, PlayingAgainStartsTheParticlesOver) {
     EXPECT_THAT(ParticlesDrawn(client, "effect_petals_blush").boxes, IsEmpty());
 }
 
+// Worn for days on end (the game left open), the particles move as on the first day.
+TEST_F(EffectItems, AnEffectWornForDaysStillMovesFromFrameToFrame) {
+    Wear(kEffectSlot, 903);
+    client.Frames(2);
+    EffectPack* pack = Pack();
+    ASSERT_NE(pack, nullptr);
+    std::vector<EffectParticle*> particles;
+    pack->node().GetComponentsInChildren(particles, true);
+    ASSERT_THAT(particles, Not(IsEmpty()));
+    const std::string resource = Heroine().m_CurSetItemTable[kEffectSlot]->ResourceFileName;
+    for (const double days : {2.0, 14.0, 400.0}) {
+        SCOPED_TRACE(days);
+        for (EffectParticle* particle : particles) particle->m_Age = days * 86400.0;
+        client.Frames(1);
+        Drawn before = ParticlesDrawn(client, resource);
+        ASSERT_THAT(before.boxes, Not(IsEmpty()));
+        for (int frame = 0; frame < 3; ++frame) {
+            client.Frames(1);
+            Drawn after = ParticlesDrawn(client, resource);
+            EXPECT_TRUE(Moved(before, after)) << "frame " << frame << ": the particles stand still";
+            before = std::move(after);
+        }
+    }
+}
+
 // Part files as the effect items ship them, and what is refused.
 TEST(EffectPartFile, ReadsTheEffectAndRefusesBrokenOnes) {
     const std::string good =

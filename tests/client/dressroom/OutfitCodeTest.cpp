@@ -90,6 +90,18 @@ TEST_F(OutfitCodeTest, UnknownItemsAreLeftOutAndNamedAndUnownedOnesArePreviews) 
                             engine::Format(GameText(OutfitCodeWindow::kTextPreviewItems), 1)));
 }
 
+TEST_F(OutfitCodeTest, TheMessageNamesAFewUnknownItemsAndNotTwenty) {
+    ASSERT_NE(window, nullptr);
+    std::vector<int> given(DeckInfo::kSlotCount);
+    for (int s = 0; s < DeckInfo::kSlotCount; ++s) given[static_cast<std::size_t>(s)] = 50 * s + 63;
+    for (int s = 0; s < 3; ++s) given[static_cast<std::size_t>(s)] = 60000 + s;
+    const std::optional<std::string> code = OutfitCode::Encode(given);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_THAT(TryOn(*code), ElementsAre(engine::Format(GameText(OutfitCodeWindow::kTextUnknownItems),
+                                                         "60000, 60001, 60002, 213, 263, 313, ...")));
+    EXPECT_EQ(Worn(), DeckInfo::Default().m_CostumeIndex);
+}
+
 TEST_F(OutfitCodeTest, ADamagedCodeChangesNothingAndSaysWhy) {
     ASSERT_NE(window, nullptr);
     const std::string good = *OutfitCode::Encode(DeckInfo::Default().m_CostumeIndex);
@@ -115,6 +127,51 @@ TEST_F(OutfitCodeTest, ADamagedCodeChangesNothingAndSaysWhy) {
         EXPECT_TRUE(window->m_isVisible) << "the code stays to be corrected";
     }
     EXPECT_THAT(TryOn("   "), ::testing::IsEmpty()) << "an empty field sends nothing";
+}
+
+// Chat programs and web pages put their own blanks around what is copied
+// from them; the code between reads all the same. A clipboard with nothing
+// visible on it is nothing to paste.
+TEST_F(OutfitCodeTest, APastedCodeReadsThroughTheBlanksOtherProgramsAdd) {
+    ASSERT_NE(window, nullptr);
+    std::vector<int> outfit = DeckInfo::Default().m_CostumeIndex;
+    outfit[2] = 100;
+    const std::string code = *OutfitCode::Encode(outfit);
+    engine::Node* paste = window->m_MainPanel->Find("Paste");
+    engine::Node* tryOn = window->m_MainPanel->Find("TryOn");
+    ASSERT_NE(paste, nullptr);
+    ASSERT_NE(tryOn, nullptr);
+    const std::vector<std::string> around = {
+        "\xC2\xA0" + code + "\xC2\xA0",              // no-break spaces
+        "\xE3\x80\x80" + code + "\xE3\x80\x80\r\n",  // ideographic spaces, a line end
+        "\xEF\xBB\xBF" + code + "\xE2\x80\x8B",      // a byte-order mark, a zero-width space
+        "\x01" + code + "\x7F\xFF",                  // control characters, a broken byte
+    };
+    for (const std::string& pasted : around) {
+        SCOPED_TRACE(::testing::PrintToString(pasted));
+        client.Editor().Reset();
+        client.ClearMessages();
+        window->OpenWindow();
+        client.app->GetPlatform().clipboard->SetText(pasted);
+        const ScriptRunner::Outcome pressed = client.Tap(*paste);
+        ASSERT_TRUE(pressed.ok) << pressed.found;
+        EXPECT_EQ(window->m_CodeInput->Text(), code);
+        const ScriptRunner::Outcome tried = client.Tap(*tryOn);
+        ASSERT_TRUE(tried.ok) << tried.found;
+        EXPECT_EQ(Worn(), outfit);
+        EXPECT_THAT(client.MessageTexts(), ::testing::IsEmpty());
+    }
+
+    window->OpenWindow();
+    window->m_CodeInput->SetText(code);
+    for (const std::string nothing : {"\xE2\x80\x8B\xC2\xA0 \r\n", "\x01\x02"}) {
+        client.ClearMessages();
+        client.app->GetPlatform().clipboard->SetText(nothing);
+        const ScriptRunner::Outcome pressed = client.Tap(*paste);
+        ASSERT_TRUE(pressed.ok) << pressed.found;
+        EXPECT_THAT(client.MessageTexts(), ElementsAre(GameText(OutfitCodeWindow::kTextNothingToPaste)));
+        EXPECT_EQ(window->m_CodeInput->Text(), code) << "the field keeps what it had";
+    }
 }
 
 }  // namespace
