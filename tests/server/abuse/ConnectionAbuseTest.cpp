@@ -50,7 +50,7 @@ TEST_F(AbuseTest, IdleConnectionsFromOneAddressAtTheCommonFileLimitLeaveOthersSe
     std::vector<std::unique_ptr<RawConnection>> idle;
     for (int i = 0; i < kIdle; ++i) {
         idle.push_back(std::make_unique<RawConnection>(Address(), "127.0.0.2"));
-        ASSERT_TRUE(idle.back()->Connected()) << "connection " << i;
+        ASSERT_TRUE(idle.back()->Connected()) << "connection " << i << ": " << idle.back()->Error();
     }
     const int served = ServedOf(good, 10);
     TestClient later = ClientFrom("127.0.0.3");

@@ -8,7 +8,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -25,15 +27,22 @@ class RawConnection {
         inet_pton(AF_INET, address.substr(0, colon).c_str(), &peer.sin_addr);
         m_Fd = ::socket(AF_INET, SOCK_STREAM, 0);
         if (m_Fd >= 0 && !source.empty()) {
+            // The port is chosen at connect, for this peer: a port picked at
+            // bind may already be in use towards it when many tests connect at once.
+            const int on = 1;
+            ::setsockopt(m_Fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &on, sizeof on);
             sockaddr_in local{};
             local.sin_family = AF_INET;
             inet_pton(AF_INET, source.c_str(), &local.sin_addr);
             if (::bind(m_Fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+                m_Error = std::string("bind: ") + std::strerror(errno);
                 ::close(m_Fd);
                 m_Fd = -1;
             }
         }
+        if (m_Fd < 0 && m_Error.empty()) m_Error = std::string("socket: ") + std::strerror(errno);
         if (m_Fd >= 0 && ::connect(m_Fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer) != 0) {
+            m_Error = std::string("connect: ") + std::strerror(errno);
             ::close(m_Fd);
             m_Fd = -1;
         }
@@ -45,6 +54,8 @@ class RawConnection {
     RawConnection& operator=(const RawConnection&) = delete;
 
     bool Connected() const { return m_Fd >= 0; }
+    // Why it is not connected ("" when it is).
+    const std::string& Error() const { return m_Error; }
 
     bool Send(std::string_view bytes) {
         while (!bytes.empty()) {
@@ -111,6 +122,7 @@ class RawConnection {
     }
 
     int m_Fd = -1;
+    std::string m_Error;
     std::string m_Pending;
     bool m_Closed = false;
 };
