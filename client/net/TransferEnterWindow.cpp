@@ -91,10 +91,17 @@ void TransferEnterWindow::RES_usetransfercode(const std::string& _Result, const 
         if (Main::m_PHPServerLayer != nullptr) Main::m_PHPServerLayer->RES_Login(_Result, _text);
         return;
     }
-    // The server's reason, in the player's words.
-    if (IsResultRefused(_Result))
-        AnswerRecord::ForEach("usetransfercode", _text,
-                              [](AnswerRecord& record) { QueueMessage(record.Text(0)); });
+    // The server's reason, in the player's words; a refusal without one still says so.
+    if (IsResultRefused(_Result)) {
+        bool said = false;
+        AnswerRecord::ForEach("usetransfercode", _text, [&said](AnswerRecord& record) {
+            const std::string reason = record.Text(0);
+            if (reason.empty()) return;
+            QueueMessage(reason);
+            said = true;
+        });
+        if (!said) QueueMessage(GameText(kTextNotMoved));
+    }
 }
 
 }  // namespace stylist

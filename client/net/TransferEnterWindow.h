@@ -21,6 +21,7 @@ class TransferEnterWindow : public engine::Component {
     ENGINE_COMPONENT(TransferEnterWindow)
   public:
     static constexpr int kTextBadCode = 232;
+    static constexpr int kTextNotMoved = 246;
     static constexpr int kTextNothingToPaste = 233;
 
     bool m_isVisible = false;

@@ -66,6 +66,16 @@ TEST(TransferEnterWindow, SendsTheCodeWithoutASessionAndSignsInToTheMovedAccount
     EXPECT_TRUE(entry.m_isVisible);
     EXPECT_EQ(client.State(), GAMEROOMSTATE::TITLE);
     client.ClearMessages();
+    // A refusal that gives no reason still says the account did not move.
+    for (const char* text : {"", "&", "`&"}) {
+        entry.ClickSend();
+        client.Frames(1);
+        client.Reply("usetransfercode", "0", text);
+        client.Frames(1);
+        EXPECT_THAT(client.MessageTexts(), ElementsAre(GameText(TransferEnterWindow::kTextNotMoved)))
+            << "answer text \"" << text << "\"";
+        client.ClearMessages();
+    }
 
     // Pasted as another program spaced it.
     client.app->GetPlatform().clipboard->SetText("  ABCD - 2345 - WXYZ\n");
