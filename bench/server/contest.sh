@@ -19,9 +19,6 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build/release}
-threads=${THREADS:-2}
-connections=${CONNECTIONS:-32}
-seconds=${SECONDS_EACH:-10}
 processes=${PROCESSES:-1 2}
 
 source "$root/bench/server/pg-bench.sh"

@@ -5,8 +5,15 @@
 # Commits are as durable as the SQLite store's (WAL, synchronous=NORMAL):
 # fsync on, synchronous_commit off.
 #
-# Expects: root, build, threads. Sets: bindir, work, pids, key, port; defines
-# psql, server_settings, run_servers, metric_sum, stop_servers.
+# Expects: root, and the script's first argument (the build folder). Reads
+# THREADS, CONNECTIONS and SECONDS_EACH (defaults 2, 32, 10). Sets: build,
+# threads, connections, seconds, bindir, work, pids, key, port; defines psql,
+# server_settings, run_servers, metric_sum, stop_servers.
+
+build=${build:-$root/build/release}
+threads=${THREADS:-2}
+connections=${CONNECTIONS:-32}
+seconds=${SECONDS_EACH:-10}
 
 bindir=$(pg_config --bindir 2>/dev/null || true)
 if [ -z "$bindir" ] || [ ! -x "$bindir/initdb" ] || [ ! -x "$bindir/pgbench" ]; then
@@ -22,7 +29,7 @@ if [ ! -x "$build/bin/stylist-server" ] || [ ! -x "$build/bin/stylist-load" ]; t
   cmake --build "$build" --target stylist-server stylist-load >/dev/null
 fi
 
-work=$(mktemp -d /tmp/stylist-scale-XXXXXX)
+work=$(mktemp -d /tmp/stylist-pg-bench-XXXXXX)
 chmod 755 "$work"
 pids=()
 as_pg=()

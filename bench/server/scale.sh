@@ -20,9 +20,6 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build/release}
-threads=${THREADS:-2}
-connections=${CONNECTIONS:-32}
-seconds=${SECONDS_EACH:-10}
 processes=${PROCESSES:-1 2 4}
 
 # The cluster, the server processes and their clean-up.
